@@ -1,0 +1,119 @@
+// The one seam between the platform layer and a real or test display: native windows,
+// presenting RGB rectangles, input events with a timeout, the screen, the mouse, the cursor,
+// foreign windows of the display (preview parent, system settings dialog), text for the
+// layer's own boxes, and the time sources. Two implementations exist: backend/sdl (the real
+// program) and backend/headless (tests). Nothing above backend/ includes SDL or Xlib.
+//
+// Threads: every call runs on the main thread except Wake(), NowNs() and LocalTime(), which
+// any thread may call. Memory: pixel and text arguments are borrowed for the call only.
+// Absent features answer as documented per call, never by throwing.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/system/Types.h"
+
+// A native window of this process (0 = none).
+using NativeWindow = uintptr_t;
+// A window of the display that is not ours, by its display id (0 = none).
+using ForeignWindow = uintptr_t;
+
+enum class NativeStyle {
+    Hidden,           // never shown: the application's hidden window
+    Framed,           // a normal window with a frame (dialog-style forms, message boxes)
+    FullScreenOnTop,  // borderless, the size of the primary display, kept on top
+    Borderless,       // no frame, at the given bounds (a form made a preview child)
+};
+
+struct NativeWindowSpec {
+    NativeStyle Style = NativeStyle::Framed;
+    TRect Bounds;           // screen coordinates of the client area
+    bool Centred = false;   // centre on the primary display, ignoring Bounds' position
+    String Caption;
+};
+
+enum class EventKind {
+    None,
+    KeyDown,       // Key: the layer's virtual key code (VK_*), Shift: shift state bits
+    KeyUp,
+    Char,          // Key: a UTF-16 code unit typed
+    MouseMove,     // X, Y: client coordinates of Window
+    MouseDown,     // Button: 0 left, 1 right, 2 middle
+    MouseUp,
+    MouseWheel,    // WheelDelta: +120 per notch away from the user
+    Activate,      // the window gained the input focus
+    Deactivate,    // the window lost it
+    Expose,        // the window's contents were lost: X, Y, W, H give the area
+    CloseRequest,  // the frame's close button
+    Wake,          // Wake() was called
+};
+
+struct BackendEvent {
+    EventKind Kind = EventKind::None;
+    NativeWindow Window = 0;
+    int32_t X = 0, Y = 0, W = 0, H = 0;
+    int32_t Key = 0;
+    int32_t Button = 0;
+    int32_t WheelDelta = 0;
+    uint32_t Shift = 0;  // bit 0 shift, bit 1 control, bit 2 alt
+};
+
+struct BackendLocalTime {
+    int32_t Year = 2000, Month = 1, Day = 1, Hour = 0, Minute = 0, Second = 0, Millisecond = 0;
+    int32_t DayOfWeek = 6;  // 0 Sunday .. 6 Saturday
+};
+
+class IBackend {
+public:
+    virtual ~IBackend() = default;
+
+    // Windows. CreateWindow answers 0 when no window can be made.
+    virtual NativeWindow CreateWindow(const NativeWindowSpec& Spec) = 0;
+    virtual void DestroyWindow(NativeWindow W) = 0;
+    virtual void SetBounds(NativeWindow W, const TRect& ScreenBounds) = 0;
+    virtual void ShowWindow(NativeWindow W, bool Visible) = 0;
+    virtual void SetCaption(NativeWindow W, const String& Caption) = 0;
+    // Makes W a child of the foreign window at (0, 0) with the given size; false when the
+    // parent does not exist.
+    virtual bool Reparent(NativeWindow W, ForeignWindow Parent, int32_t Width,
+                          int32_t Height) = 0;
+
+    // Presents rectangles (client coordinates, already clipped to the framebuffer) of a
+    // framebuffer of 0x00RRGGBB pixels, Stride pixels per row. Only these rectangles are sent.
+    virtual void Present(NativeWindow W, const uint32_t* Pixels, int32_t Width, int32_t Height,
+                         int32_t Stride, const TRect* Rects, int32_t RectCount) = 0;
+
+    // Waits up to TimeoutMs (-1: no limit, 0: poll) for one event; false on time-out.
+    virtual bool WaitEvent(BackendEvent& Event, int32_t TimeoutMs) = 0;
+    // Makes a waiting WaitEvent return a Wake event; any thread.
+    virtual void Wake() = 0;
+
+    // The screen and the mouse.
+    virtual TPoint ScreenSize() = 0;
+    virtual TPoint MousePosition() = 0;  // screen coordinates
+    virtual void SetCursorVisible(bool Visible) = 0;
+
+    // Foreign windows: found by exact caption among the display's top-level windows (0 when
+    // none); size of the client area (false when it does not exist); enabling and raising.
+    virtual ForeignWindow FindForeignWindow(const String& Caption) = 0;
+    virtual bool ForeignClientSize(ForeignWindow F, int32_t& Width, int32_t& Height) = 0;
+    virtual bool EnableForeignWindow(ForeignWindow F, bool Enable) = 0;
+    virtual bool RaiseForeignWindow(ForeignWindow F) = 0;
+
+    // Draws Text (lines split at "\n") into a framebuffer with the layer's UI font, pixel
+    // height Size, colour 0x00RRGGBB, clipped to Clip. Answers the text's extent in pixels;
+    // a backend without fonts draws nothing and answers an estimate.
+    virtual TPoint DrawUiText(uint32_t* Pixels, int32_t Width, int32_t Height, int32_t Stride,
+                              const TRect& Clip, int32_t X, int32_t Y, const String& Text,
+                              int32_t Size, uint32_t Colour) = 0;
+
+    // Time: a monotonic nanosecond count and the local date and time; any thread.
+    virtual uint64_t NowNs() = 0;
+    virtual BackendLocalTime LocalTime() = 0;
+};
+
+// The backend chosen at start-up. SetBackend takes ownership; Backend() without one set
+// installs the headless backend.
+IBackend& Backend();
+void SetBackend(std::unique_ptr<IBackend> B);
