@@ -2,6 +2,7 @@
 #include "platform/system/Framebuffer.h"
 
 #include <algorithm>
+#include <cstddef>
 
 void TFramebuffer::Resize(int32_t NewWidth, int32_t NewHeight) {
     NewWidth = std::max(NewWidth, 0);
