@@ -1,16 +1,16 @@
 // The profile-file reader and writer behind TIniFile, with the atomic rewrite.
-// Includes IniFiles.h, Text.h and POSIX.
+// Includes IniFiles.h, SysUtils.h, Text.h and POSIX.
 #include "platform/system/IniFiles.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <climits>
 #include <cstdlib>
 #include <optional>
 #include <vector>
 
+#include "platform/system/SysUtils.h"
 #include "platform/system/Text.h"
 
 namespace {
@@ -183,51 +183,6 @@ bool Store(const String& fileName, const TProfileText& text) {
     return false;
 }
 
-// Decimal digits after an optional sign, or hexadecimal after "$" or "0x"; leading blanks
-// allowed, nothing after the number; a result outside 32 bits fails.
-std::optional<int32_t> ParseInteger(const String& text) {
-    size_t i = 0;
-    while (i < text.size() && IsBlank(text[i]))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
-        negative = text[i++] == u'-';
-    int base = 10;
-    if (i < text.size() && text[i] == u'$') {
-        base = 16;
-        ++i;
-    } else if (i + 1 < text.size() && text[i] == u'0' &&
-               (text[i + 1] == u'x' || text[i + 1] == u'X')) {
-        base = 16;
-        i += 2;
-    }
-    if (i >= text.size())
-        return std::nullopt;
-    int64_t value = 0;
-    for (; i < text.size(); ++i) {
-        char16_t c = text[i];
-        int digit;
-        if (c >= u'0' && c <= u'9')
-            digit = c - u'0';
-        else if (base == 16 && c >= u'a' && c <= u'f')
-            digit = c - u'a' + 10;
-        else if (base == 16 && c >= u'A' && c <= u'F')
-            digit = c - u'A' + 10;
-        else
-            return std::nullopt;
-        value = value * base + digit;
-        if (value > (base == 16 ? int64_t(UINT32_MAX) : int64_t(INT32_MAX) + 1))
-            return std::nullopt;
-    }
-    if (base == 16)
-        value = static_cast<int32_t>(static_cast<uint32_t>(value));
-    if (negative)
-        value = -value;
-    if (value < INT32_MIN || value > INT32_MAX)
-        return std::nullopt;
-    return static_cast<int32_t>(value);
-}
-
 } // namespace
 
 TIniFile::TIniFile(String FileName) : FileName_(std::move(FileName)) {}
@@ -247,7 +202,7 @@ String TIniFile::ReadString(const String& Section, const String& Ident,
 }
 
 int32_t TIniFile::ReadInteger(const String& Section, const String& Ident, int32_t Default) const {
-    return ParseInteger(ReadString(Section, Ident, String())).value_or(Default);
+    return StrToIntDef(ReadString(Section, Ident, String()), Default);
 }
 
 bool TIniFile::ReadBool(const String& Section, const String& Ident, bool Default) const {
@@ -276,7 +231,7 @@ void TIniFile::WriteString(const String& Section, const String& Ident, const Str
 }
 
 void TIniFile::WriteInteger(const String& Section, const String& Ident, int32_t Value) {
-    WriteString(Section, Ident, FromUtf8(std::to_string(Value)));
+    WriteString(Section, Ident, IntToStr(Value));
 }
 
 void TIniFile::WriteBool(const String& Section, const String& Ident, bool Value) {
