@@ -6,8 +6,6 @@
 
 #include "platform/system/Types.h"
 
-constexpr int32_t SW_SHOWNORMAL = 1;
-
 // Starts "xdg-open File" found on the PATH, directly and without a shell, so the target is
 // one argument whatever it holds. Answers a value above 32 when the opener started, 32 or
 // below when it could not (2: not found). Operation must be "open" (or empty); Parameters,
