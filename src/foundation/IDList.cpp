@@ -3,7 +3,9 @@
 
 #include "platform/system/Text.h"
 
-void TIDNode::SetID(const String& Value) { ID = UpperCase(Value); }
+void TIDNode::SetID(const String& Value) {
+    ID = UpperCase(Value);
+}
 
 TIDNode* TIDList::Find(const String& AID) const {
     const String key = UpperCase(AID);

@@ -1,7 +1,9 @@
 // Linking, unlinking and searching of the plain and data lists.
 #include "foundation/VYNList.h"
 
-TVynList::~TVynList() { Clear(); }
+TVynList::~TVynList() {
+    Clear();
+}
 
 TVynNode* TVynList::AddFirst(TVynNode* Node) {
     if (!Node)

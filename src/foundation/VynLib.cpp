@@ -3,7 +3,9 @@
 
 #include <algorithm>
 
-int32_t IntMax(int32_t A, int32_t B) { return A > B ? A : B; }
+int32_t IntMax(int32_t A, int32_t B) {
+    return A > B ? A : B;
+}
 
 int32_t Clamp(int32_t Value, int32_t Low, int32_t High) {
     if (Value < Low)
@@ -17,8 +19,12 @@ bool StrContains(const String& Sub, const String& S) {
     return !Sub.empty() && S.find(Sub) != String::npos;
 }
 
-TPoint AddPoints(TPoint A, TPoint B) { return {A.X + B.X, A.Y + B.Y}; }
-TPoint SubtractPoints(TPoint A, TPoint B) { return {A.X - B.X, A.Y - B.Y}; }
+TPoint AddPoints(TPoint A, TPoint B) {
+    return {A.X + B.X, A.Y + B.Y};
+}
+TPoint SubtractPoints(TPoint A, TPoint B) {
+    return {A.X - B.X, A.Y - B.Y};
+}
 
 TRect RectAddPoint(const TRect& R, TPoint P) {
     return {R.Left + P.X, R.Top + P.Y, R.Right + P.X, R.Bottom + P.Y};

@@ -15,8 +15,12 @@ TPoint SubtractPoints(TPoint A, TPoint B);
 TRect RectAddPoint(const TRect& R, TPoint P);
 TRect RectSubtractPoint(const TRect& R, TPoint P);
 TRect RectAtPoint(const TRect& R, TPoint P);
-inline int32_t RectWidth(const TRect& R) { return R.Right - R.Left; }
-inline int32_t RectHeight(const TRect& R) { return R.Bottom - R.Top; }
+inline int32_t RectWidth(const TRect& R) {
+    return R.Right - R.Left;
+}
+inline int32_t RectHeight(const TRect& R) {
+    return R.Bottom - R.Top;
+}
 
 // Writes the union of A and B as 1 to 5 rectangles that do not overlap; returns the count.
 int DisjointRectUnion(TRect (&Out)[5], const TRect& A, const TRect& B);

@@ -7,7 +7,9 @@
 #include "platform/system/Random.h"
 
 namespace {
-int64_t HighIndex(const std::vector<int32_t>& V) { return static_cast<int64_t>(V.size()) - 1; }
+int64_t HighIndex(const std::vector<int32_t>& V) {
+    return static_cast<int64_t>(V.size()) - 1;
+}
 } // namespace
 
 void ShuffleStrings(TStringList& List) {

@@ -20,33 +20,33 @@ using NativeWindow = uintptr_t;
 using ForeignWindow = uintptr_t;
 
 enum class NativeStyle {
-    Hidden,           // never shown: the application's hidden window
-    Framed,           // a normal window with a frame (dialog-style forms, message boxes)
-    FullScreenOnTop,  // borderless, the size of the primary display, kept on top
-    Borderless,       // no frame, at the given bounds (a form made a preview child)
+    Hidden,          // never shown: the application's hidden window
+    Framed,          // a normal window with a frame (dialog-style forms, message boxes)
+    FullScreenOnTop, // borderless, the size of the primary display, kept on top
+    Borderless,      // no frame, at the given bounds (a form made a preview child)
 };
 
 struct NativeWindowSpec {
     NativeStyle Style = NativeStyle::Framed;
-    TRect Bounds;           // screen coordinates of the client area
-    bool Centred = false;   // centre on the primary display, ignoring Bounds' position
+    TRect Bounds;         // screen coordinates of the client area
+    bool Centred = false; // centre on the primary display, ignoring Bounds' position
     String Caption;
 };
 
 enum class EventKind {
     None,
-    KeyDown,       // Key: the layer's virtual key code (VK_*), Shift: shift state bits
+    KeyDown, // Key: the layer's virtual key code (VK_*), Shift: shift state bits
     KeyUp,
-    Char,          // Key: a UTF-16 code unit typed
-    MouseMove,     // X, Y: client coordinates of Window
-    MouseDown,     // Button: 0 left, 1 right, 2 middle
+    Char,      // Key: a UTF-16 code unit typed
+    MouseMove, // X, Y: client coordinates of Window
+    MouseDown, // Button: 0 left, 1 right, 2 middle
     MouseUp,
-    MouseWheel,    // WheelDelta: +120 per notch away from the user
-    Activate,      // the window gained the input focus
-    Deactivate,    // the window lost it
-    Expose,        // the window's contents were lost: X, Y, W, H give the area
-    CloseRequest,  // the frame's close button
-    Wake,          // Wake() was called
+    MouseWheel,   // WheelDelta: +120 per notch away from the user
+    Activate,     // the window gained the input focus
+    Deactivate,   // the window lost it
+    Expose,       // the window's contents were lost: X, Y, W, H give the area
+    CloseRequest, // the frame's close button
+    Wake,         // Wake() was called
 };
 
 struct BackendEvent {
@@ -56,12 +56,12 @@ struct BackendEvent {
     int32_t Key = 0;
     int32_t Button = 0;
     int32_t WheelDelta = 0;
-    uint32_t Shift = 0;  // bit 0 shift, bit 1 control, bit 2 alt
+    uint32_t Shift = 0; // bit 0 shift, bit 1 control, bit 2 alt
 };
 
 struct BackendLocalTime {
     int32_t Year = 2000, Month = 1, Day = 1, Hour = 0, Minute = 0, Second = 0, Millisecond = 0;
-    int32_t DayOfWeek = 6;  // 0 Sunday .. 6 Saturday
+    int32_t DayOfWeek = 6; // 0 Sunday .. 6 Saturday
 };
 
 class IBackend {
@@ -76,8 +76,7 @@ public:
     virtual void SetCaption(NativeWindow W, const String& Caption) = 0;
     // Makes W a child of the foreign window at (0, 0) with the given size; false when the
     // parent does not exist.
-    virtual bool Reparent(NativeWindow W, ForeignWindow Parent, int32_t Width,
-                          int32_t Height) = 0;
+    virtual bool Reparent(NativeWindow W, ForeignWindow Parent, int32_t Width, int32_t Height) = 0;
 
     // Presents rectangles (client coordinates, already clipped to the framebuffer) of a
     // framebuffer of 0x00RRGGBB pixels, Stride pixels per row. Only these rectangles are sent.
@@ -91,7 +90,7 @@ public:
 
     // The screen and the mouse.
     virtual TPoint ScreenSize() = 0;
-    virtual TPoint MousePosition() = 0;  // screen coordinates
+    virtual TPoint MousePosition() = 0; // screen coordinates
     virtual void SetCursorVisible(bool Visible) = 0;
 
     // Foreign windows: found by exact caption among the display's top-level windows (0 when

@@ -9,8 +9,8 @@
 struct TFramebuffer {
     int32_t Width = 0;
     int32_t Height = 0;
-    std::vector<uint32_t> Pixels;  // 0x00RRGGBB, Width pixels per row, top row first
-    std::vector<TRect> Changed;    // written since the last present, clipped to the buffer
+    std::vector<uint32_t> Pixels; // 0x00RRGGBB, Width pixels per row, top row first
+    std::vector<TRect> Changed;   // written since the last present, clipped to the buffer
 
     // Keeps the old content at the top-left; new pixels are black.
     void Resize(int32_t NewWidth, int32_t NewHeight);

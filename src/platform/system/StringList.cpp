@@ -6,7 +6,9 @@
 #include "platform/system/Exceptions.h"
 
 namespace {
-char16_t FoldAscii(char16_t c) { return (c >= u'a' && c <= u'z') ? c - u'a' + u'A' : c; }
+char16_t FoldAscii(char16_t c) {
+    return (c >= u'a' && c <= u'z') ? c - u'a' + u'A' : c;
+}
 } // namespace
 
 int CompareTextAscii(std::u16string_view a, std::u16string_view b) {
@@ -27,8 +29,12 @@ const TStringList::Item& TStringList::At(int32_t index) const {
     return items_[static_cast<size_t>(index)];
 }
 
-const String& TStringList::Strings(int32_t index) const { return At(index).Str; }
-TObject* TStringList::Objects(int32_t index) const { return At(index).Obj; }
+const String& TStringList::Strings(int32_t index) const {
+    return At(index).Str;
+}
+TObject* TStringList::Objects(int32_t index) const {
+    return At(index).Obj;
+}
 
 void TStringList::SetString(int32_t index, const String& s) {
     At(index);
@@ -42,7 +48,9 @@ void TStringList::SetObject(int32_t index, TObject* object) {
     items_[static_cast<size_t>(index)].Obj = object;
 }
 
-int32_t TStringList::Add(const String& s) { return AddObject(s, nullptr); }
+int32_t TStringList::Add(const String& s) {
+    return AddObject(s, nullptr);
+}
 
 int32_t TStringList::AddObject(const String& s, TObject* object) {
     if (!sorted_) {

@@ -30,12 +30,16 @@ struct TRect {
     friend bool operator==(const TRect&, const TRect&) = default;
 };
 
-inline TPoint Point(int32_t x, int32_t y) { return TPoint{x, y}; }
+inline TPoint Point(int32_t x, int32_t y) {
+    return TPoint{x, y};
+}
 inline TRect Rect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
     return TRect{left, top, right, bottom};
 }
 
-inline bool IsRectEmpty(const TRect& r) { return r.Right <= r.Left || r.Bottom <= r.Top; }
+inline bool IsRectEmpty(const TRect& r) {
+    return r.Right <= r.Left || r.Bottom <= r.Top;
+}
 
 // The system's intersection: (max Left, max Top, min Right, min Bottom); when that is empty,
 // or either input is empty, Dst becomes (0, 0, 0, 0) and the result is false.
