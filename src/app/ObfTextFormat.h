@@ -65,7 +65,9 @@ constexpr size_t ObfBlockCount(size_t size) {
 
 // Whether data of this size is scrambled at all: an empty buffer, or one that does not split
 // into equal blocks, is stored plain.
-constexpr bool ObfIsScrambled(size_t size) { return size != 0 && size % ObfBlockCount(size) == 0; }
+constexpr bool ObfIsScrambled(size_t size) {
+    return size != 0 && size % ObfBlockCount(size) == 0;
+}
 
 // The reader's step: the last block folds in the first, then each block from the second last
 // down folds in its already restored successor.

@@ -1,12 +1,14 @@
-// Parser of the song scores. The format, one directive per line, "#" to the end of a line:
+// Parser of the song scores. The format, one directive per line, a word starting with "#"
+// beginning a comment to the end of the line:
 //   title <text> | tempo <quarters per minute> | meter <top> <bottom>
 //   voice <name> <instrument name or GM number 1-128> [vel=<1-127>] [pan=<0-127>]
 //   section <name>, then lines "<voice>: <tokens>" (several lines of a voice join)
 //   play <section>..., retempo <quarters per minute>, program <voice> <instrument>: the plan
 // Tokens: "|" bar line; a note "c4", "f#5", "bb3" or a chord "c4+e4+g4" or a rest "r", each
 // followed by a duration (w h q e s x, t for a triplet eighth, dots, "_" joining durations)
-// that later notes of the voice keep until the next one, "~" at the end tying into the next
-// note of the same pitches; "!<1-127>" sets the voice's loudness for the notes that follow.
+// that later notes of the voice keep until the next one (a quarter at first), "~" at the end tying
+// into the next note of the same pitches; "!<1-127>" sets the voice's loudness for the notes that
+// follow.
 #include "Score.h"
 
 #include <algorithm>
@@ -21,15 +23,15 @@ struct Instrument {
     int Program; // 1-based, as General MIDI lists them
 };
 constexpr Instrument Instruments[] = {
-    {"piano", 1},        {"celesta", 9},       {"glockenspiel", 10}, {"music_box", 11},
-    {"vibraphone", 12},  {"marimba", 13},      {"tubular_bells", 15}, {"dulcimer", 16},
-    {"organ", 20},       {"reed_organ", 21},   {"accordion", 22},    {"nylon_guitar", 25},
-    {"violin", 41},      {"viola", 42},        {"cello", 43},        {"contrabass", 44},
-    {"pizzicato", 46},   {"harp", 47},         {"strings", 49},      {"slow_strings", 50},
-    {"choir", 53},       {"voice_oohs", 54},   {"trumpet", 57},      {"trombone", 58},
-    {"french_horn", 61}, {"brass", 62},        {"oboe", 69},         {"english_horn", 70},
-    {"bassoon", 71},     {"clarinet", 72},     {"piccolo", 73},      {"flute", 74},
-    {"recorder", 75},    {"pan_flute", 76},    {"ocarina", 80},      {"tinkle_bell", 113},
+    {"piano", 1},        {"celesta", 9},     {"glockenspiel", 10},  {"music_box", 11},
+    {"vibraphone", 12},  {"marimba", 13},    {"tubular_bells", 15}, {"dulcimer", 16},
+    {"organ", 20},       {"reed_organ", 21}, {"accordion", 22},     {"nylon_guitar", 25},
+    {"violin", 41},      {"viola", 42},      {"cello", 43},         {"contrabass", 44},
+    {"pizzicato", 46},   {"harp", 47},       {"strings", 49},       {"slow_strings", 50},
+    {"choir", 53},       {"voice_oohs", 54}, {"trumpet", 57},       {"trombone", 58},
+    {"french_horn", 61}, {"brass", 62},      {"oboe", 69},          {"english_horn", 70},
+    {"bassoon", 71},     {"clarinet", 72},   {"piccolo", 73},       {"flute", 74},
+    {"recorder", 75},    {"pan_flute", 76},  {"ocarina", 80},       {"tinkle_bell", 113},
 };
 
 class Parser {
@@ -41,8 +43,12 @@ public:
         std::string raw;
         while (std::getline(in, raw)) {
             ++line_;
-            if (auto hash = raw.find('#'); hash != std::string::npos)
-                raw.erase(hash);
+            // "#" opens a comment at the start of a word; inside one it is a sharp
+            for (size_t i = 0; i < raw.size(); ++i)
+                if (raw[i] == '#' && (i == 0 || raw[i - 1] == ' ' || raw[i - 1] == '\t')) {
+                    raw.erase(i);
+                    break;
+                }
             Line(raw);
         }
         Finish();
@@ -71,8 +77,8 @@ private:
             Fail(std::string("bad ") + what + " \"" + s + "\"");
         }
         if (used != s.size() || value < low || value > high)
-            Fail(std::string(what) + " \"" + s + "\" must be a number from " +
-                 std::to_string(low) + " to " + std::to_string(high));
+            Fail(std::string(what) + " \"" + s + "\" must be a number from " + std::to_string(low) +
+                 " to " + std::to_string(high));
         return value;
     }
 
@@ -193,14 +199,29 @@ private:
             if (pos >= s.size())
                 Fail("note \"" + s + "\" lacks a duration");
             switch (s[pos]) {
-            case 'w': base = 4 * ScoreTicksPerQuarter; break;
-            case 'h': base = 2 * ScoreTicksPerQuarter; break;
-            case 'q': base = ScoreTicksPerQuarter; break;
-            case 'e': base = ScoreTicksPerQuarter / 2; break;
-            case 's': base = ScoreTicksPerQuarter / 4; break;
-            case 'x': base = ScoreTicksPerQuarter / 8; break;
-            case 't': base = ScoreTicksPerQuarter / 3; break;
-            default: Fail("bad duration in \"" + s + "\"");
+            case 'w':
+                base = 4 * ScoreTicksPerQuarter;
+                break;
+            case 'h':
+                base = 2 * ScoreTicksPerQuarter;
+                break;
+            case 'q':
+                base = ScoreTicksPerQuarter;
+                break;
+            case 'e':
+                base = ScoreTicksPerQuarter / 2;
+                break;
+            case 's':
+                base = ScoreTicksPerQuarter / 4;
+                break;
+            case 'x':
+                base = ScoreTicksPerQuarter / 8;
+                break;
+            case 't':
+                base = ScoreTicksPerQuarter / 3;
+                break;
+            default:
+                Fail("bad duration in \"" + s + "\"");
             }
             ++pos;
             int add = base;

@@ -70,10 +70,14 @@ void PutTrack(std::vector<uint8_t>& file, std::vector<Event> events, uint32_t en
     file.insert(file.end(), body.begin(), body.end());
 }
 
-int ChannelOf(size_t voice) { return voice < 9 ? static_cast<int>(voice) : static_cast<int>(voice) + 1; }
+int ChannelOf(size_t voice) {
+    return voice < 9 ? static_cast<int>(voice) : static_cast<int>(voice) + 1;
+}
 
 // A short gap before each note ends, so repeated notes are heard as two.
-int ReleaseGap(int ticks) { return ticks >= 96 ? 12 : ticks / 8; }
+int ReleaseGap(int ticks) {
+    return ticks >= 96 ? 12 : ticks / 8;
+}
 
 } // namespace
 
@@ -87,16 +91,19 @@ std::vector<uint8_t> WriteSmf(const TScore& score) {
     int log2 = 0;
     while ((1 << log2) < score.MeterBottom)
         ++log2;
-    tempo.push_back({0, 0, Meta(0x58, {static_cast<uint8_t>(score.MeterTop),
-                                       static_cast<uint8_t>(log2), 24, 8})});
+    tempo.push_back(
+        {0, 0,
+         Meta(0x58, {static_cast<uint8_t>(score.MeterTop), static_cast<uint8_t>(log2), 24, 8})});
     tempo.push_back({0, 0, TempoMeta(score.Tempo)});
     for (size_t v = 0; v < voices; ++v) {
         const auto& voice = score.Voices[v];
         const uint8_t ch = static_cast<uint8_t>(ChannelOf(v));
         tracks[v].push_back({0, 0, TextMeta(voice.Name)});
-        tracks[v].push_back({0, 0, {static_cast<uint8_t>(0xC0 | ch), static_cast<uint8_t>(voice.Program)}});
+        tracks[v].push_back(
+            {0, 0, {static_cast<uint8_t>(0xC0 | ch), static_cast<uint8_t>(voice.Program)}});
         tracks[v].push_back({0, 0, {static_cast<uint8_t>(0xB0 | ch), 7, 100}});
-        tracks[v].push_back({0, 0, {static_cast<uint8_t>(0xB0 | ch), 10, static_cast<uint8_t>(voice.Pan)}});
+        tracks[v].push_back(
+            {0, 0, {static_cast<uint8_t>(0xB0 | ch), 10, static_cast<uint8_t>(voice.Pan)}});
         tracks[v].push_back({0, 0, {static_cast<uint8_t>(0xB0 | ch), 91, 48}});
     }
     uint32_t now = 0;
@@ -119,11 +126,15 @@ std::vector<uint8_t> WriteSmf(const TScore& score) {
                 for (const auto& note : section.Notes[v]) {
                     const uint32_t off = at + note.Ticks - ReleaseGap(note.Ticks);
                     for (int key : note.Pitches) {
-                        tracks[v].push_back({at, 2,
-                                             {static_cast<uint8_t>(0x90 | ch), static_cast<uint8_t>(key),
-                                              static_cast<uint8_t>(note.Velocity)}});
                         tracks[v].push_back(
-                            {off, 1, {static_cast<uint8_t>(0x80 | ch), static_cast<uint8_t>(key), 64}});
+                            {at,
+                             2,
+                             {static_cast<uint8_t>(0x90 | ch), static_cast<uint8_t>(key),
+                              static_cast<uint8_t>(note.Velocity)}});
+                        tracks[v].push_back(
+                            {off,
+                             1,
+                             {static_cast<uint8_t>(0x80 | ch), static_cast<uint8_t>(key), 64}});
                     }
                     at += note.Ticks;
                 }
@@ -149,7 +160,8 @@ namespace {
 
 class Reader {
 public:
-    Reader(const std::vector<uint8_t>& d, size_t begin, size_t end) : d_(d), pos_(begin), end_(end) {}
+    Reader(const std::vector<uint8_t>& d, size_t begin, size_t end)
+        : d_(d), pos_(begin), end_(end) {}
 
     bool AtEnd() const { return pos_ >= end_; }
     size_t Pos() const { return pos_; }
@@ -177,7 +189,8 @@ public:
             if (!(b & 0x80))
                 return v;
         }
-        throw SmfError("variable-length number longer than 4 bytes at byte " + std::to_string(pos_));
+        throw SmfError("variable-length number longer than 4 bytes at byte " +
+                       std::to_string(pos_));
     }
     void Skip(uint32_t n) {
         if (n > end_ - pos_)

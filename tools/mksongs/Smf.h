@@ -22,10 +22,10 @@ public:
 
 struct TSmfTrack {
     std::string Name;
-    int Program = -1;  // the first program change, or -1
-    int Channel = -1;  // channel of the first channel event, or -1
-    int NoteOns = 0;   // note-on events with a velocity above 0
-    int NoteOffs = 0;  // note-off events, note-ons with velocity 0 included
+    int Program = -1;     // the first program change, or -1
+    int Channel = -1;     // channel of the first channel event, or -1
+    int NoteOns = 0;      // note-on events with a velocity above 0
+    int NoteOffs = 0;     // note-off events, note-ons with velocity 0 included
     uint32_t EndTick = 0; // tick of the end-of-track event
 };
 

@@ -17,8 +17,7 @@ std::vector<std::string> CheckSong(const std::string& name, const TScore& score,
                                    const std::vector<uint8_t>& file) {
     std::vector<std::string> faults;
     if (!IsValidSongName(name))
-        faults.push_back("the name \"" + name +
-                         "\" is not 1 to 8 lower-case letters or digits");
+        faults.push_back("the name \"" + name + "\" is not 1 to 8 lower-case letters or digits");
     if (score.Voices.size() < SongMinVoices || score.Voices.size() > SongMaxVoices)
         faults.push_back("the song has " + std::to_string(score.Voices.size()) +
                          " voices, not 2 or 3");
@@ -38,9 +37,8 @@ std::vector<std::string> CheckSong(const std::string& name, const TScore& score,
             faults.push_back("track " + std::to_string(v + 1) + " does not match voice " +
                              score.Voices[v].Name);
         if (t.NoteOns == 0 || t.NoteOns != t.NoteOffs)
-            faults.push_back("voice " + score.Voices[v].Name + " has " +
-                             std::to_string(t.NoteOns) + " notes started and " +
-                             std::to_string(t.NoteOffs) + " ended");
+            faults.push_back("voice " + score.Voices[v].Name + " has " + std::to_string(t.NoteOns) +
+                             " notes started and " + std::to_string(t.NoteOffs) + " ended");
     }
     if (info.Seconds < SongMinSeconds || info.Seconds > SongMaxSeconds) {
         char buf[96];
