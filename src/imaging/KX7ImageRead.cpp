@@ -149,12 +149,3 @@ void TKX7Image::LoadSegment(uint16_t Index) {
     segment->Unlock();
     segment->Decode(Header.Width, Header.Height);
 }
-
-// Pending the drawing surface.
-TKX7ImageData* TKX7Image::CreateImageData(TKX7BMInfo*) {
-    return nullptr;
-}
-void TKX7Image::FreeImageData(TKX7ImageData*) {
-    for (TKX7ImageSegment* segment : Segments)
-        segment->Unlock();
-}

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "imaging/KX7ImageData.h"
 #include "lib_fixtures.h"
 #include "platform/system/Exceptions.h"
 
@@ -198,6 +199,40 @@ TEST_F(LibraryTest, DestroyClearsReferencesBeforeImages) {
     delete library;
     EXPECT_EQ(first, nullptr);
     EXPECT_EQ(second, nullptr);
+}
+
+TEST_F(LibraryTest, ImageDataIsMadeOnceAndShared) {
+    TImageNode* node = Library.CreateImage("gfxa1", 64, 48);
+    TKX7ImageData* a = Library.LockImageData(node);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(Library.LockImageData(node), a);
+    EXPECT_EQ(node->DataLocks, 2);
+    EXPECT_EQ(a->PBMInfo, &BMInfo);
+    EXPECT_EQ(a->Width, 64);
+    EXPECT_EQ(a->SegmentCount, node->Image->SegmentCount);
+    Library.UnlockImageData(node);
+    EXPECT_EQ(node->ImageData, a);
+    Library.UnlockImageData(node);
+    EXPECT_EQ(node->ImageData, nullptr);
+    for (TKX7ImageSegment* s : node->Image->Segments)
+        EXPECT_FALSE(s->Locked());
+    Library.UnlockImageData(node); // nothing to undo
+    // A surface still locked goes with its node.
+    EXPECT_NE(Library.LockImageData(node), nullptr);
+    Library.ReleaseImage(node);
+    EXPECT_EQ(Library.Images->Count, 0);
+}
+
+TEST_F(LibraryTest, NoSurfaceForAnImageThatFailsToDecode) {
+    TImageNode node("bad");
+    node.Image = new TKX7Image;
+    Bytes pixels = Picture(16, 16, 2);
+    EncodeImage(*node.Image, "bad", 16, 16, pixels.data());
+    node.Image->Segments[0]->E2 = node.Image->Segments[0]->E1; // refused by the decoder
+    EXPECT_EQ(Library.LockImageData(&node), nullptr);
+    EXPECT_EQ(node.DataLocks, 0);
+    EXPECT_EQ(node.Image->Header.Kind, ikEmpty);
+    EXPECT_TRUE(node.Image->Segments.empty());
 }
 
 TEST_F(LibraryTest, DisplayHeader) {
