@@ -24,15 +24,21 @@ struct PalDib {
     const BITMAPINFO* Info() const { return reinterpret_cast<const BITMAPINFO*>(this); }
 };
 
-// A logical palette of 256 entries made from Colour(i) with the given flags.
-template <typename F> HPALETTE MakePalette(F Colour, BYTE Flags) {
+// A palette like the image library's: the reserved colours at the ends (flags 0), distinct
+// colours of its own in between (PC_NOCOLLAPSE).
+inline HPALETTE LibraryStylePalette(HDC DC, int Seed) {
+    PALETTEENTRY sys[256];
+    GetSystemPaletteEntries(DC, 0, 256, sys);
     std::vector<uint8_t> buf(sizeof(LOGPALETTE) + 255 * sizeof(PALETTEENTRY));
     auto* lp = reinterpret_cast<LOGPALETTE*>(buf.data());
     lp->palVersion = 0x300;
     lp->palNumEntries = 256;
     for (int i = 0; i < 256; ++i) {
-        lp->palPalEntry[i] = Colour(i);
-        lp->palPalEntry[i].peFlags = Flags;
+        const bool reserved = i < 10 || i > 245;
+        lp->palPalEntry[i] =
+            reserved ? sys[i] : PALETTEENTRY{BYTE(i), BYTE(Seed), BYTE(255 - i), PC_NOCOLLAPSE};
+        if (reserved)
+            lp->palPalEntry[i].peFlags = 0;
     }
     return CreatePalette(lp);
 }

@@ -2,29 +2,6 @@
 // change count and hook, selection, stale handles, and the solid-colour primitives.
 #include "platform/gdi_fixture.h"
 
-namespace {
-
-// A palette like the image library's: the reserved colours at the ends (flags 0), distinct
-// colours of its own in between (PC_NOCOLLAPSE).
-HPALETTE LibraryStylePalette(HDC DC, int Seed) {
-    PALETTEENTRY sys[256];
-    GetSystemPaletteEntries(DC, 0, 256, sys);
-    std::vector<uint8_t> buf(sizeof(LOGPALETTE) + 255 * sizeof(PALETTEENTRY));
-    auto* lp = reinterpret_cast<LOGPALETTE*>(buf.data());
-    lp->palVersion = 0x300;
-    lp->palNumEntries = 256;
-    for (int i = 0; i < 256; ++i) {
-        const bool reserved = i < 10 || i > 245;
-        lp->palPalEntry[i] =
-            reserved ? sys[i] : PALETTEENTRY{BYTE(i), BYTE(Seed), BYTE(255 - i), PC_NOCOLLAPSE};
-        if (reserved)
-            lp->palPalEntry[i].peFlags = 0;
-    }
-    return CreatePalette(lp);
-}
-
-} // namespace
-
 TEST_F(GdiTest, TrueColourDisplayHasNoPaletteToRealize) {
     EXPECT_EQ(GetDeviceCaps(DC, NUMCOLORS), -1);
     EXPECT_EQ(GetDeviceCaps(DC, RASTERCAPS) & RC_PALETTE, 0);

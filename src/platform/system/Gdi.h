@@ -1,7 +1,7 @@
 // Device contexts, logical palettes and the system palette, and the DIB transfer, over the
 // RGB framebuffers of the layer's windows. The display is a true-colour display unless the
 // palette-device model is switched on (tests), which models a 256-entry system palette with
-// the 20 reserved colours. Main thread only. Includes Framebuffer.h and the standard library.
+// the 20 reserved colours. Main thread only. Includes Framebuffer.h, WinTypes.h and the standard library.
 #pragma once
 
 #include <cstdint>
@@ -10,15 +10,9 @@
 
 #include "platform/system/Framebuffer.h"
 #include "platform/system/Types.h"
+#include "platform/system/WinTypes.h"
 
-// The system's basic integer types (the same aliases as the window level's).
-using BOOL = int32_t;
 using BYTE = uint8_t;
-using WORD = uint16_t;
-using DWORD = uint32_t;
-using UINT = uint32_t;
-using LONG = int32_t;
-using HWND = uintptr_t;
 
 // 0x00BBGGRR.
 using COLORREF = uint32_t;

@@ -35,8 +35,18 @@ struct OpPaint {
 
 // One destination row from a source row, one to one.
 template <typename Op>
-void RowOneToOne(uint32_t* dst, const uint8_t* src, int32_t n, const uint32_t* map) {
-    for (int32_t i = 0; i < n; ++i)
+void RowOneToOne(uint32_t* __restrict dst, const uint8_t* __restrict src, int32_t n,
+                 const uint32_t* __restrict map) {
+    int32_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const uint32_t a = map[src[i]], b = map[src[i + 1]], c = map[src[i + 2]],
+                       d = map[src[i + 3]];
+        Op::Apply(dst[i], a);
+        Op::Apply(dst[i + 1], b);
+        Op::Apply(dst[i + 2], c);
+        Op::Apply(dst[i + 3], d);
+    }
+    for (; i < n; ++i)
         Op::Apply(dst[i], map[src[i]]);
 }
 
