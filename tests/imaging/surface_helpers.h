@@ -3,12 +3,16 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <vector>
 
 #include "imaging/KX7Image.h"
 #include "imaging/KX7ImageData.h"
+#include "imaging/KX7Types.h"
+
+#include <gtest/gtest.h>
 
 struct TTestSurface {
     std::unique_ptr<TKX7Image> Image;
@@ -54,4 +58,14 @@ inline std::vector<TRect> DamageRects(const TKX7ImageData& D) {
 
 inline void PrintTo(const TRect& R, std::ostream* os) {
     *os << "(" << R.Left << ", " << R.Top << ", " << R.Right << ", " << R.Bottom << ")";
+}
+
+// Runs F and expects it to raise KX7Exception with exactly Message.
+inline void ExpectMessage(const std::function<void()>& F, const char* Message) {
+    try {
+        F();
+        ADD_FAILURE() << "no exception, expected " << Message;
+    } catch (const KX7Exception& E) {
+        EXPECT_STREQ(E.what(), Message);
+    }
 }

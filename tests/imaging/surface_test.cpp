@@ -7,19 +7,6 @@
 #include "imaging/KX7Types.h"
 #include "surface_helpers.h"
 
-namespace {
-
-void ExpectMessage(const std::function<void()>& F, const char* Message) {
-    try {
-        F();
-        ADD_FAILURE() << "no exception, expected " << Message;
-    } catch (const KX7Exception& E) {
-        EXPECT_STREQ(E.what(), Message);
-    }
-}
-
-} // namespace
-
 TEST(Surface, SetupStoresGeometryAndResetsClip) {
     TTestSurface s(641, 301);
     EXPECT_EQ(s->Stride, 644);

@@ -21,7 +21,8 @@ TEST(ShellTest, StartsTheOpenerWithTheTargetAsOneArgument) {
     std::filesystem::permissions(bin + "/xdg-open", std::filesystem::perms::owner_all);
     std::string oldPath = getenv("PATH") ? getenv("PATH") : "";
     setenv("PATH", bin.c_str(), 1);
-    intptr_t result = ShellExecute(0, u"open", u"/a b/$(touch x); c.txt", u"", u"", SW_SHOWNORMAL);
+    intptr_t result =
+        ShellExecute(0, u"open", u"/a b/$(touch x); c.txt", u"", u"", 1 /* SW_SHOWNORMAL */);
     EXPECT_GT(result, 32);
     // The opener runs on its own; wait for what it wrote, a bounded while.
     for (int i = 0; i < 500 && !std::filesystem::exists(out); ++i)
@@ -29,8 +30,8 @@ TEST(ShellTest, StartsTheOpenerWithTheTargetAsOneArgument) {
     EXPECT_EQ(TTestFolders::ReadFile(out), "1|/a b/$(touch x); c.txt|");
 
     std::filesystem::remove(bin + "/xdg-open");
-    EXPECT_LE(ShellExecute(0, u"open", u"/doc.txt", u"", u"", SW_SHOWNORMAL), 32);
-    EXPECT_LE(ShellExecute(0, u"print", u"/doc.txt", u"", u"", SW_SHOWNORMAL), 32);
+    EXPECT_LE(ShellExecute(0, u"open", u"/doc.txt", u"", u"", 1 /* SW_SHOWNORMAL */), 32);
+    EXPECT_LE(ShellExecute(0, u"print", u"/doc.txt", u"", u"", 1 /* SW_SHOWNORMAL */), 32);
     setenv("PATH", oldPath.c_str(), 1);
 }
 

@@ -11,7 +11,7 @@
 
 extern char** environ;
 
-intptr_t ShellExecute(uintptr_t, const String& Operation, const String& File, const String&,
+intptr_t ShellExecute(HWND, const String& Operation, const String& File, const String&,
                       const String&, int32_t) {
     if (!Operation.empty() && LowerCase(Operation) != u"open")
         return 31; // no association for that verb
