@@ -6,11 +6,11 @@
 #include <algorithm>
 
 #include "platform/forms/Forms.h"
+#include "platform/system/Exceptions.h"
 
 namespace {
 
 TControl* Capture = nullptr;
-int DispatchDepth = 0;
 
 // Rounds half away from zero, as the system's MulDiv does.
 int32_t MulDivRound(int32_t A, int32_t M, int32_t D) {
@@ -68,8 +68,12 @@ struct TPaintContext {
 
 } // namespace
 
-TControl* CaptureControl() { return Capture; }
-void SetCaptureControl(TControl* C) { Capture = C; }
+TControl* CaptureControl() {
+    return Capture;
+}
+void SetCaptureControl(TControl* C) {
+    Capture = C;
+}
 
 // ---- TControl ----
 
@@ -128,7 +132,9 @@ void TControl::SetVisible(bool V) {
         FParent->Realign();
 }
 
-bool TControl::Showing() const { return FVisible && FParent != nullptr && FParent->Showing(); }
+bool TControl::Showing() const {
+    return FVisible && FParent != nullptr && FParent->Showing();
+}
 
 void TControl::SetColor(TColor C) {
     if (C == FColor)
@@ -178,7 +184,9 @@ TPoint TControl::OriginInWindow() const {
     return TPoint{FLeft, FTop};
 }
 
-HWND TControl::DrawingWindow() { return FParent != nullptr ? FParent->Handle() : 0; }
+HWND TControl::DrawingWindow() {
+    return FParent != nullptr ? FParent->Handle() : 0;
+}
 
 TPoint TControl::ClientToScreen(TPoint P) const {
     const TControl* c = this;
@@ -188,9 +196,8 @@ TPoint TControl::ClientToScreen(TPoint P) const {
             P.X += c->FLeft;
             P.Y += c->FTop;
         } else {
-            const TRect b = GetWindowBounds(const_cast<TWinControl*>(
-                                                static_cast<const TWinControl*>(c))
-                                                ->Handle());
+            const TRect b = GetWindowBounds(
+                const_cast<TWinControl*>(static_cast<const TWinControl*>(c))->Handle());
             P.X += b.Left;
             P.Y += b.Top;
         }
@@ -344,7 +351,10 @@ void TWinControl::ChangeScale(int32_t M, int32_t D) {
 
 void TWinControl::Realign() {
     TRect r = ClientRect();
+    AdjustClientRect(r);
     std::vector<TControl*> children = FControls;
+    const bool outer = !FAligning;
+    FAligning = true;
     for (TAlign a : {alTop, alBottom, alLeft, alRight, alClient})
         for (TControl* c : children) {
             if (c->FAlign != a || !c->FVisible)
@@ -373,6 +383,8 @@ void TWinControl::Realign() {
                 break;
             }
         }
+    if (outer)
+        FAligning = false;
 }
 
 TControl* TWinControl::ControlAtPos(TPoint P) {
@@ -502,14 +514,12 @@ LRESULT TWinControl::StaticWndProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lP
     if (control == nullptr)
         return DefWindowProc(hWnd, Msg, wParam, lParam);
     TMessage m{Msg, wParam, lParam, 0};
-    ++DispatchDepth;
+    TMessageScope scope;
     try {
         control->WndProc(m);
     } catch (...) {
         HandleLayerException(control);
     }
-    if (--DispatchDepth == 0)
-        FreeDeviceContexts();
     return m.Result;
 }
 
@@ -517,4 +527,6 @@ LRESULT TWinControl::StaticWndProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lP
 
 TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner) {}
 
-TGraphicControl::~TGraphicControl() { FCanvas.FreeHandle(); }
+TGraphicControl::~TGraphicControl() {
+    FCanvas.FreeHandle();
+}

@@ -137,6 +137,8 @@ public:
     void ScaleBy(int32_t M, int32_t D) { ChangeScale(M, D); }
     // Lays out the children aligned to the client area.
     void Realign();
+    // The part of the client area that aligned children share.
+    virtual void AdjustClientRect(TRect& Rect) { (void)Rect; }
     // The control under a point of the client area: a windowless child, or nullptr.
     TControl* ControlAtPos(TPoint P);
 
@@ -162,6 +164,7 @@ protected:
     static LRESULT StaticWndProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 
     HWND FHandle = 0;
+    bool FAligning = false;
     std::vector<TControl*> FControls;
     TControlCanvas FCanvas{this};
 };

@@ -103,8 +103,7 @@ private:
 
 // Makes a component, then runs its creation protocol: a form's components are loaded and
 // its OnCreate raised; a failure on the way frees it and travels on.
-template <class T>
-T* Construct(TComponent* AOwner) {
+template <class T> T* Construct(TComponent* AOwner) {
     T* object = new T(AOwner);
     if constexpr (std::is_base_of_v<TForm, T>) {
         try {
@@ -129,8 +128,7 @@ public:
     HWND Handle() const { return FHandle; }
     TForm* MainForm() const { return FMainForm; }
 
-    template <class T>
-    void CreateForm(T*& Reference) {
+    template <class T> void CreateForm(T*& Reference) {
         Reference = nullptr;
         Reference = Construct<T>(this);
         if (FMainForm == nullptr)

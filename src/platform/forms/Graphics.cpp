@@ -7,6 +7,8 @@
 #include "platform/forms/Controls.h"
 
 namespace {
+int MessageDepth = 0;
+
 std::vector<TControlCanvas*>& LiveCanvases() {
     static std::vector<TControlCanvas*> list;
     return list;
@@ -17,7 +19,7 @@ COLORREF ColorToRGB(TColor Color) {
     if ((static_cast<uint32_t>(Color) & 0xFF000000u) != 0xFF000000u)
         return static_cast<COLORREF>(Color) & 0x00FFFFFFu;
     switch (static_cast<uint32_t>(Color) & 0xFFu) {
-    case 5: // window
+    case 5:  // window
     case 20: // button highlight
         return RGB(255, 255, 255);
     case 15: // button face
@@ -37,7 +39,9 @@ HDC TCanvas::Handle() {
     return FHandle;
 }
 
-void TCanvas::SetHandle(HDC DC) { FHandle = DC; }
+void TCanvas::SetHandle(HDC DC) {
+    FHandle = DC;
+}
 
 TRect TCanvas::ClipRect() {
     TFramebuffer* fb = nullptr;
@@ -59,7 +63,9 @@ void TCanvas::FillRect(const TRect& Rect) {
         FillSolidRect(Handle(), Rect, ColorToRGB(Brush.Color));
 }
 
-void TCanvas::FrameRect(const TRect& Rect) { FrameSolidRect(Handle(), Rect, ColorToRGB(Brush.Color)); }
+void TCanvas::FrameRect(const TRect& Rect) {
+    FrameSolidRect(Handle(), Rect, ColorToRGB(Brush.Color));
+}
 
 void TCanvas::TextOut(int32_t X, int32_t Y, const String& Text) {
     TFramebuffer* fb = nullptr;
@@ -75,10 +81,13 @@ void TCanvas::TextOut(int32_t X, int32_t Y, const String& Text) {
     const uint32_t rgb = (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
     const TPoint size = Backend().DrawUiText(fb->Pixels.data(), fb->Width, fb->Height, fb->Width,
                                              cut, origin.X + X, origin.Y + Y, Text, FontSize, rgb);
-    fb->MarkChanged(TRect{origin.X + X, origin.Y + Y, origin.X + X + size.X, origin.Y + Y + size.Y});
+    fb->MarkChanged(
+        TRect{origin.X + X, origin.Y + Y, origin.X + X + size.X, origin.Y + Y + size.Y});
 }
 
-TControlCanvas::~TControlCanvas() { FreeHandle(); }
+TControlCanvas::~TControlCanvas() {
+    FreeHandle();
+}
 
 void TControlCanvas::CreateHandle() {
     const HWND window = FControl->DrawingWindow();
@@ -114,6 +123,15 @@ void FreeDeviceContexts() {
     auto& list = LiveCanvases();
     while (!list.empty())
         list.back()->FreeHandle();
+}
+
+TMessageScope::TMessageScope() {
+    ++MessageDepth;
+}
+
+TMessageScope::~TMessageScope() {
+    if (--MessageDepth == 0)
+        FreeDeviceContexts();
 }
 
 void Frame3D(TCanvas* Canvas, TRect& Rect, TColor TopColor, TColor BottomColor, int32_t Width) {

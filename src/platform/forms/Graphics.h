@@ -57,8 +57,8 @@ public:
     bool HandleAllocated() const { return FHandle != nullptr; }
     // The area the context may draw in, in its own coordinates.
     TRect ClipRect();
-    void FillRect(const TRect& Rect);   // with the brush colour
-    void FrameRect(const TRect& Rect);  // a one-pixel outline in the brush colour
+    void FillRect(const TRect& Rect);  // with the brush colour
+    void FrameRect(const TRect& Rect); // a one-pixel outline in the brush colour
     // Text in the layer's UI font, top-left at (X, Y), in FontColor.
     void TextOut(int32_t X, int32_t Y, const String& Text);
     TColor FontColor = clWindowText;
@@ -93,6 +93,14 @@ private:
 
 // Frees the contexts that control canvases made since the last call.
 void FreeDeviceContexts();
+// Marks one message being handled; the outermost one gives the contexts back at its end.
+class TMessageScope {
+public:
+    TMessageScope();
+    ~TMessageScope();
+    TMessageScope(const TMessageScope&) = delete;
+    TMessageScope& operator=(const TMessageScope&) = delete;
+};
 
 // Draws Width nested outlines, top and left edges in TopColor, bottom and right edges in
 // BottomColor, and leaves Rect shrunk by Width on every side.
