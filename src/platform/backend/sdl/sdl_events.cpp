@@ -157,6 +157,8 @@ bool SdlBackend::Translate(const SDL_Event& E, BackendEvent& Out) {
             return false;
         }
         break;
+    case SDL_SYSWMEVENT:
+        return TranslateNative(E, Out);
     default:
         if (E.type == WakeEventType && WakeEventType != 0) {
             Out.Kind = EventKind::Wake;

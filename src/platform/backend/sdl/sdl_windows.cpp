@@ -63,7 +63,7 @@ void SdlBackend::DestroyWindow(NativeWindow W) {
     WindowRecord* rec = Find(W);
     if (!rec)
         return;
-    SDL_DestroyWindow(rec->Sdl);
+    ReleaseSdlWindow(*rec);
     Windows.erase(W);
     // Events already taken from SDL must not name a window that is gone.
     std::erase_if(Pending, [W](const BackendEvent& e) { return e.Window == W; });
@@ -71,7 +71,7 @@ void SdlBackend::DestroyWindow(NativeWindow W) {
 
 void SdlBackend::SetBounds(NativeWindow W, const TRect& ScreenBounds) {
     WindowRecord* rec = Find(W);
-    if (!rec)
+    if (!rec || rec->Gone)
         return;
     const int w = std::max(1, ScreenBounds.Right - ScreenBounds.Left);
     const int h = std::max(1, ScreenBounds.Bottom - ScreenBounds.Top);
@@ -83,7 +83,8 @@ void SdlBackend::SetBounds(NativeWindow W, const TRect& ScreenBounds) {
 
 void SdlBackend::ShowWindow(NativeWindow W, bool Visible) {
     WindowRecord* rec = Find(W);
-    if (!rec)
+    // Showing a window that X11 no longer has would wait for a map that never comes.
+    if (!rec || rec->Gone)
         return;
     if (Visible)
         SDL_ShowWindow(rec->Sdl);
@@ -99,7 +100,7 @@ void SdlBackend::SetCaption(NativeWindow W, const String& Caption) {
 void SdlBackend::Present(NativeWindow W, const uint32_t* Pixels, int32_t Width, int32_t Height,
                          int32_t Stride, const TRect* Rects, int32_t RectCount) {
     WindowRecord* rec = Find(W);
-    if (!rec || !Pixels || RectCount <= 0)
+    if (!rec || rec->Gone || !Pixels || RectCount <= 0)
         return;
     SDL_Surface* surface = SDL_GetWindowSurface(rec->Sdl);
     if (!surface)
