@@ -65,7 +65,7 @@ TEST_F(FontTest, DrawTextCopiesCellsAndMovesThePen) {
     EXPECT_EQ(regular->TextWidth(u"AB"), 36);
     ExpectGlyphs(regular, u"AB", {10, 5});
     // The cell of "A" is 19 wide and 28 high: its ink spans rows 5..32.
-    EXPECT_EQ(dest->GetPixel({11, 32}), InkOf(regular, u'A', 1));
+    EXPECT_EQ(dest->GetPixel({11, 32}), kBody);
     EXPECT_EQ(dest->GetPixel({11, 33}), 0);
 
     // Glyphless characters neither draw nor move.

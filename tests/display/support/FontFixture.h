@@ -14,6 +14,7 @@ class FontFixture : public ::testing::Test {
 protected:
     static constexpr int32_t kDestWidth = 320;
     static constexpr int32_t kDestHeight = 400;
+    static constexpr uint8_t kBody = 250;
 
     void SetUp() override {
         TKX7Font::RegisterMetrics(15, &FontMetrics15);
@@ -43,7 +44,8 @@ protected:
 
     uint8_t BaseOf(const TKX7Font* font) const { return font == regular ? 1 : 120; }
 
-    // Every glyph's ink is filled with its slot's index; the background stays transparent.
+    // The top row of every glyph's ink carries an index of its own slot, the rows below the
+    // body index; the background stays transparent.
     void MakeFontImage(const String& name, const TKX7FontMetrics& m, uint8_t base) {
         const int32_t width = FontRowWidth(m, 0) > 700 ? FontRowWidth(m, 0) : 700;
         TKX7ImageData* image = MakeSurface(name, width, 5 * m.RowPitch + m.CellHeight);
@@ -51,8 +53,9 @@ protected:
         for (int32_t s = 0; s < KX7GlyphSlots; ++s) {
             const TKX7Glyph& g = m.Glyphs[s];
             const int32_t top = (s / KX7GlyphsPerRow) * m.RowPitch;
-            image->FillRect({g.X, top, g.X + g.Width, top + m.CellHeight},
+            image->FillRect({g.X, top, g.X + g.Width, top + 1},
                             static_cast<uint8_t>(base + s % 100));
+            image->FillRect({g.X, top + 1, g.X + g.Width, top + m.CellHeight}, kBody);
         }
     }
 
@@ -69,16 +72,15 @@ protected:
         return false;
     }
 
-    // Expects the glyphs of Text side by side from Pen in Font: each cell's left column is
-    // background, the next one carries the glyph's ink.
+    // Expects the glyphs of Text side by side from Pen in Font: the top row of each cell's
+    // first ink column carries the glyph's own index, and its background column does not.
     void ExpectGlyphs(const TKX7Font* font, const String& text, TPoint pen) {
         for (char16_t c : text) {
             const int32_t s = SlotOf(c);
             EXPECT_EQ(dest->GetPixel({pen.X + 1, pen.Y}), InkOf(font, c, BaseOf(font)))
                 << "glyph '" << static_cast<char>(c) << "' at " << pen.X << "," << pen.Y;
-            EXPECT_EQ(dest->GetPixel({pen.X + 1, pen.Y - 1}) == InkOf(font, c, BaseOf(font)),
-                      false)
-                << "glyph '" << static_cast<char>(c) << "' starts above " << pen.Y;
+            EXPECT_NE(dest->GetPixel({pen.X, pen.Y}), InkOf(font, c, BaseOf(font)))
+                << "glyph '" << static_cast<char>(c) << "' starts left of " << pen.X;
             pen.X += font->Glyphs[s].Width + 2;
         }
     }
