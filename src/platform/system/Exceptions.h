@@ -23,6 +23,9 @@ private:
 class EFOpenError : public Exception {
     using Exception::Exception;
 };
+class EFCreateError : public EFOpenError {
+    using EFOpenError::EFOpenError;
+};
 class EInOutError : public Exception {
     using Exception::Exception;
 };

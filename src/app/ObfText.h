@@ -1,0 +1,31 @@
+// TObfText: the reader of the trivia data file. It loads the whole file, unscrambles it and
+// hands out its length-prefixed records; LoadLines joins them into the file's lines.
+// Includes the platform's streams and string list and the shared format header.
+#pragma once
+
+#include <memory>
+
+#include "app/ObfTextFormat.h"
+#include "platform/system/Streams.h"
+#include "platform/system/StringList.h"
+
+class TObfText : public TObject {
+public:
+    // Loads the file when it exists (a missing file reads as empty); a file that exists but
+    // cannot be read raises the platform's file error.
+    explicit TObfText(const String& FileName);
+    ~TObfText() override;
+
+    // The next record; empty at the end, and at a reserved length byte, which stays unread.
+    void ReadString(AnsiString& S);
+    // The position is at or past the end of the data.
+    bool EndOfText();
+    void Unscramble();
+
+    // All lines of a file (UTF-16); the caller owns the list. A reserved length byte, which
+    // files never hold, ends the text.
+    static std::unique_ptr<TStringList> LoadLines(const String& FileName);
+
+private:
+    std::unique_ptr<TMemoryStream> Stream;
+};

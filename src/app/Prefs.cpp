@@ -1,0 +1,124 @@
+// Loading and saving the preferences of unit Prefs.
+// Includes Prefs.h, Paths.h, the foundation and the platform's INI and file services.
+#include "app/Prefs.h"
+
+#include <memory>
+
+#include "app/Paths.h"
+#include "foundation/VynLib.h"
+#include "foundation/VynStd.h"
+#include "platform/system/Files.h"
+#include "platform/system/IniFiles.h"
+
+TVellicortPrefs* Preferences = nullptr;
+
+namespace {
+const String Section = u"General";
+}
+
+TVellicortPrefs::TVellicortPrefs() = default;
+
+String TVellicortPrefs::IniFileName() const {
+    return GamePath + u"Vellicort Screen Saver.ini";
+}
+
+void TVellicortPrefs::CheckLoaded() const {
+    if (!Loaded)
+        throw VynException(
+            u"Preferences not available: Please repair your Vellicort Screen Saver installation.");
+}
+
+void TVellicortPrefs::CheckAppPath() const {
+    if (AppPath.empty())
+        throw VynException(u"No application folder: the key \"HomePath\" in section \"General\" "
+                           u"of \"" +
+                           (LoadedFileName_.empty() ? IniFileName() : LoadedFileName_) +
+                           u"\" must name the folder of the installed program.");
+}
+
+void TVellicortPrefs::Load() {
+    LoadedFileName_ = IniFileName();
+    if (!FileExists(LoadedFileName_)) {
+        PlayMusic = ShowInfoBox = ShowMouse = SizeToScreen = true;
+        IntervalMode = ReadTimeMode = 1;
+        CustomIntervalSecs = 30;
+        CustomBaseReadSecs = 15;
+        CustomCharReadMSecs = 15;
+        AppPath.clear();
+        UserDataFolder.clear();
+        NewerVersion = false;
+    } else {
+        TIniFile ini(LoadedFileName_);
+        uint16_t version =
+            static_cast<uint16_t>(ini.ReadInteger(Section, u"PreferencesVersion", 1));
+        PlayMusic = ini.ReadBool(Section, u"PlayMusic", true);
+        ShowInfoBox = ini.ReadBool(Section, u"ShowInfoBox", true);
+        ShowMouse = ini.ReadBool(Section, u"ShowMouse", true);
+        SizeToScreen = ini.ReadBool(Section, u"SizeToScreen", true);
+        IntervalMode =
+            static_cast<uint8_t>(Clamp(ini.ReadInteger(Section, u"IntervalMode", 1), 0, 3));
+        ReadTimeMode =
+            static_cast<uint8_t>(Clamp(ini.ReadInteger(Section, u"ReadTimeMode", 1), 0, 3));
+        CustomIntervalSecs = static_cast<uint16_t>(
+            Clamp(ini.ReadInteger(Section, u"CustomIntervalSecs", 30), 1, 120));
+        CustomBaseReadSecs = static_cast<uint16_t>(
+            Clamp(ini.ReadInteger(Section, u"CustomBaseReadSecs", 15), 1, 120));
+        CustomCharReadMSecs = static_cast<uint16_t>(
+            Clamp(ini.ReadInteger(Section, u"CustomCharReadMSecs", 15), 0, 250));
+        HomePath = ini.ReadString(Section, u"HomePath", String());
+        UserDataFolder = ini.ReadString(Section, u"UserDataFolder", String());
+        if (!UserDataFolder.empty()) {
+            if (DirectoryExists(UserDataFolder))
+                InitPaths(true, UserDataFolder);
+            else
+                UserDataFolder.clear();
+        }
+        NewerVersion = version > 1;
+    }
+    if (AppPath.empty()) {
+        // Only an absolute folder can be the application folder: an empty or relative one
+        // would send the library lookup to the root or the current folder.
+        if (!HomePath.empty() && HomePath[0] == u'/')
+            AppPath = HomePath.back() == u'/' ? HomePath : HomePath + u'/';
+        InitPaths(true, UserDataFolder);
+    }
+    Loaded = true;
+}
+
+void TVellicortPrefs::Save() {
+    CheckLoaded();
+    if (NewerVersion)
+        return;
+    const String& fileName = LoadedFileName_;
+    if (FileExists(fileName) && FileIsReadOnly(fileName))
+        return;
+    TIniFile ini(fileName);
+    ini.WriteInteger(Section, u"PreferencesVersion", 1);
+    ini.WriteBool(Section, u"PlayMusic", PlayMusic);
+    ini.WriteBool(Section, u"ShowInfoBox", ShowInfoBox);
+    ini.WriteBool(Section, u"ShowMouse", ShowMouse);
+    ini.WriteBool(Section, u"SizeToScreen", SizeToScreen);
+    ini.WriteInteger(Section, u"IntervalMode", IntervalMode);
+    ini.WriteInteger(Section, u"ReadTimeMode", ReadTimeMode);
+    ini.WriteInteger(Section, u"CustomIntervalSecs", CustomIntervalSecs);
+    ini.WriteInteger(Section, u"CustomBaseReadSecs", CustomBaseReadSecs);
+    ini.WriteInteger(Section, u"CustomCharReadMSecs", CustomCharReadMSecs);
+}
+
+void InitializePrefs() {
+    InitPaths(false, String());
+    Preferences = new TVellicortPrefs();
+    Preferences->Load();
+}
+
+void FinalizePrefs() {
+    std::unique_ptr<TVellicortPrefs> prefs(Preferences);
+    Preferences = nullptr;
+    if (!prefs)
+        return;
+    try {
+        prefs->Save();
+    } catch (const EIniFileException&) {
+        // Shutdown has nobody left to tell; the file keeps its previous values intact.
+    }
+}

@@ -1,0 +1,52 @@
+// The user's choices for the saver: one process-wide object, read from the preferences INI
+// file at start-up and written back at the end. Includes only platform/system/Types.h.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/system/Types.h"
+
+class TVellicortPrefs : public TObject {
+public:
+    TVellicortPrefs();
+
+    bool PlayMusic = true;
+    bool ShowInfoBox = true;
+    bool ShowMouse = true;
+    bool SizeToScreen = true;
+    uint16_t CustomIntervalSecs = 30;  // 1..120
+    uint16_t CustomBaseReadSecs = 15;  // 1..120
+    uint16_t CustomCharReadMSecs = 15; // 0..250
+    uint8_t IntervalMode = 1;          // 0..3
+    uint8_t ReadTimeMode = 1;          // 0..3
+    String HomePath;                   // never written
+    String UserDataFolder;             // kept only when the folder exists; never written
+    bool Loaded = false;
+    bool NewerVersion = false;
+
+    // Reads the file, clamping every value into its range; may move the data folders
+    // (UserDataFolder) and sets the application folder from HomePath.
+    void Load();
+    // Writes the values back into the file they were read from, unless it is read-only or a
+    // newer version wrote it. Raises VynException when the load never completed, and
+    // EIniFileException when the file cannot be written.
+    void Save();
+    // Raises VynException "Preferences not available: ..." unless loaded.
+    void CheckLoaded() const;
+    // GamePath + "Vellicort Screen Saver.ini", from the folders as they are now.
+    String IniFileName() const;
+    // Raises VynException naming this file and its key "HomePath" when there is no
+    // application folder; the image library cannot be found without one.
+    void CheckAppPath() const;
+
+private:
+    String LoadedFileName_; // where Load found the values, so that Save puts them back there
+};
+
+// The one preferences object, from InitializePrefs to FinalizePrefs.
+extern TVellicortPrefs* Preferences;
+
+// The unit's start-up and end work (see UnitList.h). Finalizing saves the preferences; a
+// file that cannot be written at that point is left as it was.
+void InitializePrefs();
+void FinalizePrefs();

@@ -1,0 +1,201 @@
+// The drawing surface over an image's segments: clip and row access, fill and blits, the
+// damage list and its display, and the sprite layers a surface shows over its own pixels.
+// Includes the foundation lists and platform types; the image and the GDI only by declaration.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/PriList.h"
+#include "foundation/VYNList.h"
+#include "platform/system/Types.h"
+
+class TKX7Image;
+class TKX7ImageSegment;
+class TKX7ImageData;
+struct TKX7BMInfo;
+
+// One damaged rectangle in surface coordinates.
+class TDamageNode : public TVynNode {
+public:
+    explicit TDamageNode(const TRect& R) : Rect(R) {}
+    TRect Rect;
+};
+
+// Damage is a short list with a containment test only: no unions, no splitting.
+class TDamageList : public TVynList {
+public:
+    void Add(const TRect& R);
+};
+
+bool RectsEqual(const TRect& A, const TRect& B);
+
+// The plain description of a layer that GetLayerNodeInfo fills and ReviseLayerNode applies.
+struct TKX7LayerInfo {
+    uint16_t Priority = 0;
+    uint16_t Frame = 0;
+    uint16_t ScaleX = 1;
+    uint16_t ScaleY = 1;
+    uint16_t ScaleDen = 1; // never 0
+    bool HasSourceRect = false;
+    bool Hidden = false;
+    TPoint Position;
+    TRect SourceRect;
+};
+
+// A sprite layer of a host: Data is the source surface (not owned); Buffer holds the host
+// pixels under the layer's box while the layer is visible.
+class TKX7LayerNode : public TPriDataNode {
+public:
+    TKX7LayerNode(uint16_t APriority, TKX7ImageData* Source, const TPoint& APosition,
+                  const TRect& ASourceRect);
+    // CreateFromInfo: the layer starts hidden.
+    TKX7LayerNode(TKX7ImageData* Source, const TKX7LayerInfo& Info);
+    TKX7LayerNode(const TKX7LayerNode&) = delete;
+    TKX7LayerNode& operator=(const TKX7LayerNode&) = delete;
+    ~TKX7LayerNode() override;
+
+    TPoint Position;
+    bool Visible = false;
+    bool HasSourceRect = false;
+    TKX7Image* BufferImage = nullptr;
+    TKX7ImageData* Buffer = nullptr;
+    uint16_t ScaleX = 1;
+    uint16_t ScaleY = 1;
+    uint16_t ScaleDen = 1;
+    uint16_t Frame = 0;
+    TRect LayerClip;
+    TRect SourceRect;
+
+    TKX7ImageData* Source() const { return static_cast<TKX7ImageData*>(Data); }
+    // Raises the allocation's exception when no buffer can be made; the layer then has none.
+    void SetSourceRect(const TRect& R);
+    void ResetSourceRect(TKX7ImageData* ASource);
+    void FreeBuffer();
+    bool IsScaled() const { return ScaleX != ScaleDen || ScaleY != ScaleDen; }
+    void SaveBackground(const TPoint& BufferPoint, TKX7ImageData* Host, const TRect& HostRect);
+    // The buffer's bounds (0, 0, width, height); empty without a buffer.
+    TRect BufferBounds() const;
+    // The rectangle the layer covers on its host.
+    TRect Box() const;
+};
+
+// Raises a surface's update lock for a scope and lowers it on every way out.
+class TKX7UpdateLock {
+public:
+    explicit TKX7UpdateLock(TKX7ImageData* Surface);
+    ~TKX7UpdateLock();
+    TKX7UpdateLock(const TKX7UpdateLock&) = delete;
+    TKX7UpdateLock& operator=(const TKX7UpdateLock&) = delete;
+
+private:
+    TKX7ImageData* surface_;
+};
+
+// The 8-bit palette-index canvas. Rows are stored bottom-up in the image's segments; only
+// the row-access operations translate the top-down coordinates.
+class TKX7ImageData : public TObject {
+public:
+    TKX7ImageData() = default; // Create: every field zero, the lists empty
+    TKX7ImageData(const TKX7ImageData&) = delete;
+    TKX7ImageData& operator=(const TKX7ImageData&) = delete;
+    ~TKX7ImageData() override; // Destroy
+
+    TKX7ImageSegment** Segments = nullptr; // the image's array, not owned
+    uint16_t SegmentCount = 0;
+    uint16_t Width = 0;
+    uint16_t Height = 0;
+    uint16_t Stride = 0;
+    uint8_t TransIndex = 0;
+    bool Transparent = false;
+    TDamageList Damage;
+    TKX7BMInfo* PBMInfo = nullptr; // the shared display header; nil for layer buffers
+    TRect Clip;
+    TDataList Hosts;
+    TPriDataList Layers;
+    uint8_t UpdateLock = 0;
+    uint16_t FrameHeight = 0;
+
+    void Setup(uint16_t AWidth, uint16_t AHeight, uint16_t ASegmentCount,
+               TKX7ImageSegment** ASegments, uint8_t ATransIndex, bool ATransparent,
+               TKX7BMInfo* APBMInfo);
+
+    void SetTransparency(uint8_t Index, bool ATransparent);
+    int32_t TransparentIndex() const { return Transparent ? TransIndex : -1; }
+    TRect GetBounds() const { return TRect{0, 0, Width, Height}; }
+    void NormalizeRect(TRect& R) const;
+    void ApplyClip(TRect& R) const;
+    static void MatchRectSize(TRect& A, const TRect& B);
+    void SetClip(const TRect& R);
+    void ResetClip() { Clip = GetBounds(); }
+
+    uint8_t* StartLine(int32_t X, int32_t Y);
+    uint8_t* NextStartLine(uint8_t* P, int32_t X, int32_t& Y);
+    uint8_t* PrevStartLine(uint8_t* P, int32_t X, int32_t& Y);
+    void UnlockSegment(int32_t X, int32_t Y);
+    uint8_t GetPixel(const TPoint& P);
+    void FillRect(const TRect& R, uint8_t Color);
+    void Changed(const TRect& R);
+
+    // Blits; each is a method of the target.
+    void Draw(const TPoint& DestPoint, TKX7ImageData* Source, const TRect& SourceRect);
+    void DrawClipped(const TPoint& DestPoint, TKX7ImageData* Source, const TRect& SourceRect,
+                     const TRect& ClipRect);
+    void StretchDraw(const TRect& DestRect, TKX7ImageData* Source, const TRect& SourceRect);
+    void DrawSparse(const TPoint& DestPoint, TKX7ImageData* Source, const TRect& SourceRect,
+                    uint8_t Step);
+
+    // Damage.
+    void AddDamage(const TRect& R);
+    bool HasDamage() const { return !Damage.IsEmpty(); }
+    void ClearDamage() { Damage.Clear(); }
+    void DamageAll() { AddDamage(GetBounds()); }
+    TRect SegmentRect(uint16_t K) const;
+
+    // Layers.
+    void AddParkedLayer(TKX7ImageData* Source, uint16_t Priority);
+    void AddFrameLayer(TKX7ImageData* Source, const TPoint& Position, uint16_t Priority,
+                       uint16_t Frame);
+    TKX7LayerNode* AddLayer(TKX7ImageData* Source, const TPoint& Position, uint16_t Priority,
+                            const TRect& SourceRect);
+    void AddLayerFromInfo(TKX7ImageData* Source, const TKX7LayerInfo& Info);
+    void SetLayerNodeVisible(TKX7LayerNode* Node, bool AVisible);
+    void SetLayerVisible(TKX7ImageData* Source, bool AVisible);
+    void RemoveLayerNode(TKX7LayerNode* Node);
+    void RemoveLayer(TKX7ImageData* Source);
+    bool HasLayer(TKX7ImageData* Source) const { return FindLayer(Source) != nullptr; }
+    void ClearLayers();
+    void DetachFromHosts();
+    void RemoveHost(TKX7ImageData* Host);
+    void UndrawLayersAbove(TKX7LayerNode* Stop, const TRect& R);
+    void RedrawLayers(TKX7LayerNode* Start, const TRect& R);
+    void PropagateDamage(const TRect& R);
+    static TRect LayerInfoBounds(const TKX7LayerInfo& Info, int32_t AWidth, int32_t AHeight);
+
+    // Layer operations.
+    void GetLayerNodeInfo(TKX7LayerNode* Node, TKX7LayerInfo& Info) const;
+    void GetLayerInfo(TKX7ImageData* Source, TKX7LayerInfo& Info) const;
+    void ReviseLayerNode(TKX7LayerNode* Node, const TKX7LayerInfo& Info);
+    void ReviseLayer(TKX7ImageData* Source, const TKX7LayerInfo& Info);
+    void SetLayerNodePosition(TKX7LayerNode* Node, const TPoint& Position);
+    void SetLayerPosition(TKX7ImageData* Source, const TPoint& Position);
+    void SetLayerNodeFrame(TKX7LayerNode* Node, uint16_t AFrame);
+    void SetLayerFrame(TKX7ImageData* Source, uint16_t AFrame);
+    void SetLayerFrameAtPriority(TKX7ImageData* Source, uint16_t Priority, uint16_t AFrame);
+    void SetFrameHeight(uint16_t H);
+    void CopyLayers(TKX7ImageData* Other);
+
+    // The lowest layer that shows Source, or nil.
+    TKX7LayerNode* FindLayer(const TKX7ImageData* Source) const {
+        return static_cast<TKX7LayerNode*>(Layers.FindData(Source));
+    }
+    // The frame rows of frame F: (0, F * FrameHeight, Width, (F + 1) * FrameHeight).
+    TRect FrameRect(uint16_t F) const;
+
+private:
+    uint16_t rowsPerSegment_ = 0; // rows of segment 0; every segment but the last holds as many
+
+    bool Inside(int32_t X, int32_t Y) const { return X >= 0 && X < Width && Y >= 0 && Y < Height; }
+    uint16_t SegmentOfRow(int32_t Y) const;
+    void StretchRows(const TRect& DestRect, TKX7ImageData* Source, const TRect& SourceRect,
+                     const TRect& T);
+};

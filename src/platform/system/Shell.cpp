@@ -1,0 +1,34 @@
+// ShellExecute over posix_spawnp of xdg-open.
+// Includes Shell.h, Text.h and POSIX.
+#include "platform/system/Shell.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <thread>
+
+#include "platform/system/Text.h"
+
+extern char** environ;
+
+intptr_t ShellExecute(HWND, const String& Operation, const String& File, const String&,
+                      const String&, int32_t) {
+    if (!Operation.empty() && LowerCase(Operation) != u"open")
+        return 31; // no association for that verb
+    if (File.empty())
+        return 2;
+    std::string target = ToUtf8(File);
+    char opener[] = "xdg-open";
+    // "--" is not understood by xdg-open; a target that looks like an option is made a path.
+    if (target[0] == '-')
+        target = "./" + target;
+    char* argv[] = {opener, target.data(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, opener, nullptr, nullptr, argv, environ) != 0)
+        return 2;
+    std::thread([pid] {
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }).detach();
+    return 42;
+}

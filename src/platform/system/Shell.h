@@ -1,0 +1,15 @@
+// Opening a document or a web address with the desktop's handler.
+// Includes Types.h, WinTypes.h and the standard library.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/system/Types.h"
+#include "platform/system/WinTypes.h"
+
+// Starts "xdg-open File" found on the PATH, directly and without a shell, so the target is
+// one argument whatever it holds. Answers a value above 32 when the opener started, 32 or
+// below when it could not (2: not found). Operation must be "open" (or empty); Parameters,
+// Directory and ShowCmd are ignored. The opener is reaped in the background.
+intptr_t ShellExecute(HWND Window, const String& Operation, const String& File,
+                      const String& Parameters, const String& Directory, int32_t ShowCmd);

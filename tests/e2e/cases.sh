@@ -1,0 +1,179 @@
+#!/usr/bin/env bash
+# One end-to-end case against a program that behaves as the saver does on its command line
+# (no argument: a window; /s: full screen; /p <id>: inside a preview parent; closes on a key).
+# Usage: cases.sh CASE PROGRAM [X,Y,W,H,RRGGBB ...]
+#   window      the program's window shows the expected pixels; a key closes it; exit 0
+#   preview     it becomes a 152 x 112 child of a parent made here, with the pixels
+#   fullscreen  it covers the 1024 x 768 screen, borderless and kept on top, with the pixels
+#   upload      (--upload) only the 200 x 200 rectangle presented reaches the screen
+#   idle        at steady state it takes under 1% of one core over 10 s
+# Needs DISPLAY (see run-xvfb) and XCHECK (the checker program).
+set -u
+case_name=$1
+program=$2
+shift 2
+checks=("$@")
+tmp=$(mktemp -d)
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# Starts the program in the background; its pid goes into $pid.
+start() {
+  "$program" "$@" >"$tmp/out" 2>"$tmp/err" &
+  pid=$!
+  pids+=("$pid")
+}
+
+# Waits up to 15 s for the program to end and checks it ended with status 0.
+expect_exit_0() {
+  for _ in $(seq 300); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  kill -0 "$pid" 2>/dev/null && fail "the program did not end after the key"
+  wait "$pid"
+  local rc=$?
+  [ "$rc" -eq 0 ] || { cat "$tmp/err" >&2; fail "exit status $rc"; }
+}
+
+check_pixels() { # window, then X,Y,W,H,RRGGBB items
+  local win=$1
+  shift
+  local c
+  for c in "$@"; do
+    IFS=, read -r x y w h rgb <<<"$c"
+    "$XCHECK" expect "$win" "$x" "$y" "$w" "$h" "$rgb" || fail "pixels $c of window $win"
+  done
+}
+
+# The pixels may come a moment after the window maps: retry the first check a little.
+settle() { # window, first check
+  local win=$1 c=$2
+  IFS=, read -r x y w h rgb <<<"$c"
+  for _ in $(seq 50); do
+    "$XCHECK" expect "$win" "$x" "$y" "$w" "$h" "$rgb" 2>/dev/null && return
+    sleep 0.1
+  done
+}
+
+press_key() { # window
+  xdotool windowfocus --sync "$1" key Escape || fail "xdotool could not send the key"
+}
+
+find_window() {
+  win=$("$XCHECK" find-pid "$pid" 15000) || { cat "$tmp/err" >&2; fail "no window of the program"; }
+}
+
+case $case_name in
+window)
+  start
+  find_window
+  read -r _ _ w h _ < <("$XCHECK" geometry "$win")
+  echo "window $win is ${w}x${h}"
+  [ ${#checks[@]} -gt 0 ] && settle "$win" "${checks[0]}"
+  check_pixels "$win" "${checks[@]}"
+  press_key "$win"
+  expect_exit_0
+  ;;
+preview)
+  "$XCHECK" parent 152 112 >"$tmp/parent" &
+  pids+=("$!")
+  for _ in $(seq 100); do [ -s "$tmp/parent" ] && break; sleep 0.05; done
+  parent=$(cat "$tmp/parent")
+  [ -n "$parent" ] || fail "no preview parent"
+  start /p "$parent"
+  child=$("$XCHECK" wait-child "$parent" 15000) || { cat "$tmp/err" >&2; fail "no child in the preview parent"; }
+  find_window
+  [ "$win" = "$child" ] || fail "the child $child of the parent is not the program's window $win"
+  read -r _ _ w h up < <("$XCHECK" geometry "$child")
+  [ "$w" = 152 ] && [ "$h" = 112 ] || fail "child is ${w}x${h}, expected 152x112"
+  [ "$up" = "$parent" ] || fail "child's parent is $up, expected $parent"
+  [ ${#checks[@]} -gt 0 ] && settle "$child" "${checks[0]}"
+  check_pixels "$child" "${checks[@]}"
+  # The parent must still hold the same window once the program has drawn (no re-creation).
+  [ "$("$XCHECK" wait-child "$parent" 1000)" = "$child" ] || fail "the child changed"
+  press_key "$child"
+  expect_exit_0
+  ;;
+fullscreen)
+  "$XCHECK" intern-motif || fail "no display"
+  start /s
+  find_window
+  read -r x y w h _ < <("$XCHECK" geometry "$win")
+  [ "$x $y $w $h" = "0 0 1024 768" ] || fail "window at $x,$y size ${w}x${h}, expected the screen"
+  props=$("$XCHECK" props "$win")
+  [ "$props" = "above=1 borderless=1" ] || fail "window properties: $props"
+  [ ${#checks[@]} -gt 0 ] && settle "$win" "${checks[0]}"
+  check_pixels "$win" "${checks[@]}"
+  press_key "$win"
+  expect_exit_0
+  ;;
+upload)
+  start --upload
+  find_window
+  for _ in $(seq 100); do grep -q partial "$tmp/out" && break; sleep 0.05; done
+  read -r _ full _ partial <"$tmp/out"
+  echo "uploaded: full $full, partial $partial"
+  [ "$full" = 76800 ] || fail "the first present sent $full pixels, expected 76800"
+  [ "$partial" = 40000 ] || fail "the 200 x 200 present sent $partial pixels, expected 40000"
+  settle "$win" 60,20,200,200,cc3300
+  # Everything changed in the buffer, but the screen shows only the rectangle presented.
+  check_pixels "$win" 60,20,200,200,cc3300 0,0,320,20,336699 0,220,320,20,336699 \
+    0,20,60,200,336699 260,20,60,200,336699
+  press_key "$win"
+  expect_exit_0
+  ;;
+idle)
+  if [ -x /usr/bin/time ]; then
+    /usr/bin/time -f "%e s elapsed, %U s user, %S s system" -o "$tmp/time" "$program" \
+      >"$tmp/out" 2>"$tmp/err" &
+    timer=$!
+    pids+=("$timer")
+    for _ in $(seq 100); do
+      pid=$(pgrep -P "$timer" | head -n1)
+      [ -n "$pid" ] && break
+      sleep 0.05
+    done
+    [ -n "$pid" ] || fail "the program did not start"
+  else
+    start
+    timer=$pid
+  fi
+  find_window
+  sleep 1 # start-up done: from here on nothing changes
+  ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
+  t0=$(ticks)
+  s0=$(date +%s%N)
+  sleep 10
+  t1=$(ticks)
+  s1=$(date +%s%N)
+  hz=$(getconf CLK_TCK)
+  press_key "$win"
+  pid=$timer expect_exit_0
+  if [ -f "$tmp/time" ]; then
+    read -r el _ _ us _ _ sy _ < <(tail -n1 "$tmp/time")
+    echo "whole run under /usr/bin/time: $el s elapsed, $us s user, $sy s system"
+    # Start-up included; a sanitizer build pays too much for its start-up to be held to it.
+    if [ "${E2E_WHOLE_RUN_GATE:-0}" = 1 ]; then
+      awk -v e="$el" -v u="$us" -v s="$sy" 'BEGIN { exit !((u + s) < 0.01 * e) }' ||
+        fail "the whole run took 1% of one core or more"
+    fi
+  fi
+  # CPU ticks over wall time, in hundredths of a per cent.
+  share=$(( (t1 - t0) * 1000000000 * 10000 / hz / (s1 - s0) ))
+  echo "steady state: $((t1 - t0)) ticks of 1/$hz s in $(( (s1 - s0) / 1000000 )) ms = $((share / 100)).$(printf %02d $((share % 100)))% of one core"
+  [ "$share" -lt 100 ] || fail "idle CPU use is 1% or more"
+  ;;
+*)
+  fail "unknown case $case_name"
+  ;;
+esac
+echo "PASS: $case_name"

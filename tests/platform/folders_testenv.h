@@ -1,0 +1,51 @@
+// A private set of user folders for one test: runtime, data, configuration, home and system
+// folders below a fresh temporary folder, put in place through the environment overrides.
+#pragma once
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/system/Folders.h"
+#include "platform/system/Text.h"
+
+class TTestFolders {
+public:
+    TTestFolders() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "vls-test-XXXXXX").string();
+        Root = mkdtemp(pattern.data());
+        for (const char* sub : {"run", "data", "config", "home", "system"})
+            std::filesystem::create_directories(Root + "/" + sub);
+        Runtime = Root + "/run";
+        Data = Root + "/data";
+        Config = Root + "/config";
+        Home = Root + "/home";
+        System = Root + "/system";
+        SetEnvironmentOverride(u"XDG_RUNTIME_DIR", FromUtf8(Runtime));
+        SetEnvironmentOverride(u"XDG_DATA_HOME", FromUtf8(Data));
+        SetEnvironmentOverride(u"XDG_CONFIG_HOME", FromUtf8(Config));
+        SetEnvironmentOverride(u"HOME", FromUtf8(Home));
+        SetEnvironmentOverride(u"VLSCRSAV_SYSTEM_DIR", FromUtf8(System));
+    }
+    ~TTestFolders() {
+        ClearEnvironmentOverrides();
+        std::error_code ec;
+        std::filesystem::permissions(Root, std::filesystem::perms::owner_all, ec);
+        std::filesystem::remove_all(Root, ec);
+    }
+    TTestFolders(const TTestFolders&) = delete;
+    TTestFolders& operator=(const TTestFolders&) = delete;
+
+    static void WriteFile(const std::string& path, const std::string& bytes) {
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    static std::string ReadFile(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    std::string Root, Runtime, Data, Config, Home, System;
+};

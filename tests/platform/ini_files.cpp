@@ -1,0 +1,124 @@
+// TIniFile: profile-file reading, writes that keep the rest of the file, the atomic rewrite.
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "platform/folders_testenv.h"
+#include "platform/system/IniFiles.h"
+
+namespace {
+
+class IniFileTest : public ::testing::Test {
+protected:
+    TTestFolders Dirs;
+    std::string Path = Dirs.Data + "/prefs.ini";
+    TIniFile Ini{FromUtf8(Path)};
+    void Write(const std::string& text) { TTestFolders::WriteFile(Path, text); }
+    std::string Text() { return TTestFolders::ReadFile(Path); }
+};
+
+TEST_F(IniFileTest, ReadsWithProfileFileRules) {
+    Write("; note\r\n"
+          "top=outside\r\n"
+          "[ general ]\r\n"
+          "  Alpha  =  one two  \r\n"
+          "quoted=\"  padded  \"\r\n"
+          "single='x'\r\n"
+          "half=\"open\r\n"
+          "ALPHA=second\r\n"
+          "empty=\r\n"
+          "[General]\r\n"
+          "Beta=hidden by the first section\r\n"
+          "[Other]\r\n"
+          "top=inside\r\n");
+    struct {
+        const char16_t *section, *ident, *expected;
+    } cases[] = {
+        {u"GENERAL", u"alpha", u"one two"}, // case and blanks ignored, first match wins
+        {u"General", u"quoted", u"  padded  "}, {u"General", u"single", u"x"},
+        {u"General", u"half", u"\"open"},       {u"General", u"empty", u""},
+        {u"General", u"Beta", u"dflt"}, // only the first section of a name counts
+        {u"General", u"top", u"dflt"},  // keys before any section belong to none
+        {u"Other", u"TOP", u"inside"},          {u"Missing", u"top", u"dflt"},
+        {u"General", u"; note", u"dflt"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Ini.ReadString(c.section, c.ident, u"dflt"), c.expected)
+            << ToUtf8(c.section) << "/" << ToUtf8(c.ident);
+}
+
+TEST_F(IniFileTest, IntegersAndBooleans) {
+    Write("[G]\nDec= 42\nNeg=-7\nHex=0x1F\nDollar=$ff\nBad=12abc\nBlank=\nBig=4294967296\n"
+          "Two=2\nZero=0\n");
+    EXPECT_EQ(Ini.ReadInteger(u"G", u"Dec", 5), 42);
+    EXPECT_EQ(Ini.ReadInteger(u"G", u"Neg", 5), -7);
+    EXPECT_EQ(Ini.ReadInteger(u"G", u"Hex", 5), 31);
+    EXPECT_EQ(Ini.ReadInteger(u"G", u"Dollar", 5), 255);
+    EXPECT_EQ(Ini.ReadInteger(u"G", u"Bad", 5), 5);
+    EXPECT_EQ(Ini.ReadInteger(u"G", u"Blank", 5), 5);
+    EXPECT_EQ(Ini.ReadInteger(u"G", u"Big", 5), 5);
+    EXPECT_EQ(Ini.ReadInteger(u"G", u"Missing", 5), 5);
+    EXPECT_TRUE(Ini.ReadBool(u"G", u"Two", false));
+    EXPECT_FALSE(Ini.ReadBool(u"G", u"Zero", true));
+    EXPECT_TRUE(Ini.ReadBool(u"G", u"Bad", true));
+}
+
+TEST_F(IniFileTest, WritesKeepEverythingElse) {
+    Write("; keep me\r\n[General]\r\nHomePath=/opt/app\r\nplaymusic=0\r\n\r\n[Other]\r\nX=1\r\n");
+    Ini.WriteBool(u"General", u"PlayMusic", true);
+    Ini.WriteInteger(u"General", u"IntervalMode", 3);
+    Ini.WriteString(u"Third", u"Key", u"v");
+    Ini.WriteInteger(u"other", u"X", -2);
+    EXPECT_EQ(Text(), "; keep me\r\n[General]\r\nHomePath=/opt/app\r\nPlayMusic=1\r\n"
+                      "IntervalMode=3\r\n\r\n[Other]\r\nX=-2\r\n[Third]\r\nKey=v\r\n");
+}
+
+TEST_F(IniFileTest, KeepsUnixLineBreaksAndEightBitText) {
+    Write("[G]\nName=Caf\xe9\n");
+    EXPECT_EQ(Ini.ReadString(u"G", u"Name", u""), u"Caf\u00e9");
+    Ini.WriteString(u"G", u"Name", u"\u00e9t\u00e9");
+    EXPECT_EQ(Text(), "[G]\nName=\xe9t\xe9\n");
+}
+
+TEST_F(IniFileTest, CreatesAMissingFileButNotItsFolder) {
+    Ini.WriteInteger(u"General", u"PreferencesVersion", 1);
+    EXPECT_EQ(Text(), "[General]\r\nPreferencesVersion=1\r\n");
+
+    TIniFile nowhere(FromUtf8(Dirs.Data + "/no/such/folder/prefs.ini"));
+    EXPECT_THROW(nowhere.WriteInteger(u"General", u"A", 1), EIniFileException);
+    EXPECT_FALSE(std::filesystem::exists(Dirs.Data + "/no"));
+    EXPECT_EQ(nowhere.ReadInteger(u"General", u"A", 9), 9);
+}
+
+TEST_F(IniFileTest, ARewriteLeavesNoTemporaryFileAndKeepsTheMode) {
+    Write("[G]\nA=1\n");
+    chmod(Path.c_str(), 0640);
+    Ini.WriteInteger(u"G", u"A", 2);
+    struct stat st {};
+    ASSERT_EQ(stat(Path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    int entries = 0;
+    for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(Dirs.Data))
+        ++entries;
+    EXPECT_EQ(entries, 1);
+}
+
+TEST_F(IniFileTest, AReadOnlyFileIsNeverReplaced) {
+    Write("[G]\nA=1\n");
+    chmod(Path.c_str(), 0444);
+    EXPECT_THROW(Ini.WriteInteger(u"G", u"A", 2), EIniFileException);
+    EXPECT_EQ(Text(), "[G]\nA=1\n");
+}
+
+TEST_F(IniFileTest, WritesThroughASymbolicLink) {
+    std::string real = Dirs.Data + "/real.ini";
+    TTestFolders::WriteFile(real, "[G]\nA=1\n");
+    std::filesystem::create_symlink(real, Path);
+    Ini.WriteInteger(u"G", u"A", 2);
+    EXPECT_TRUE(std::filesystem::is_symlink(Path));
+    EXPECT_EQ(TTestFolders::ReadFile(real), "[G]\nA=2\n");
+}
+
+} // namespace

@@ -1,0 +1,38 @@
+// ShellExecute: the opener is found on the PATH and started without a shell.
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "platform/folders_testenv.h"
+#include "platform/system/Shell.h"
+
+namespace {
+
+TEST(ShellTest, StartsTheOpenerWithTheTargetAsOneArgument) {
+    TTestFolders dirs;
+    std::string bin = dirs.Root + "/bin";
+    std::string out = dirs.Root + "/opened";
+    TTestFolders::WriteFile(bin + "/xdg-open", "#!/bin/sh\nprintf '%s|' \"$#\" \"$1\" > " + out +
+                                                   ".tmp\n/bin/mv " + out + ".tmp " + out + "\n");
+    std::filesystem::permissions(bin + "/xdg-open", std::filesystem::perms::owner_all);
+    std::string oldPath = getenv("PATH") ? getenv("PATH") : "";
+    setenv("PATH", bin.c_str(), 1);
+    intptr_t result =
+        ShellExecute(0, u"open", u"/a b/$(touch x); c.txt", u"", u"", 1 /* SW_SHOWNORMAL */);
+    EXPECT_GT(result, 32);
+    // The opener runs on its own; wait for what it wrote, a bounded while.
+    for (int i = 0; i < 500 && !std::filesystem::exists(out); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(TTestFolders::ReadFile(out), "1|/a b/$(touch x); c.txt|");
+
+    std::filesystem::remove(bin + "/xdg-open");
+    EXPECT_LE(ShellExecute(0, u"open", u"/doc.txt", u"", u"", 1 /* SW_SHOWNORMAL */), 32);
+    EXPECT_LE(ShellExecute(0, u"print", u"/doc.txt", u"", u"", 1 /* SW_SHOWNORMAL */), 32);
+    setenv("PATH", oldPath.c_str(), 1);
+}
+
+} // namespace
