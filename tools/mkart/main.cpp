@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Art.h"
+#include "Library.h"
 #include "Png.h"
 #include "palette/Quantise.h"
 
@@ -162,6 +163,10 @@ int main(int argc, char** argv) {
             throw std::runtime_error("cannot write previews to " + pngDir);
         if (!pngDir.empty() && !WriteComposites(all, q, pngDir))
             throw std::runtime_error("cannot write composites to " + pngDir);
+        if (!output.empty()) {
+            WriteLibrary(all, q, output);
+            VerifyLibrary(all, q, output);
+        }
         std::fprintf(stderr, "mkart: %zu images, drawn in %.1f s, quantised in %.1f s\n",
                      all.size(), std::chrono::duration<double>(t1 - t0).count(),
                      std::chrono::duration<double>(t2 - t1).count());
