@@ -1,7 +1,11 @@
 // The blits, methods of the target surface: the clipped copy, the copy under a one-call
 // clip, nearest-neighbour stretching with integer steps, and the sparse dissolve copy.
 // Includes the surface only; rows are reached through its row access.
+#include <algorithm>
 #include <cstring>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 #include <vector>
 
 #include "imaging/KX7ImageData.h"
@@ -27,8 +31,21 @@ void CopyRow(uint8_t* Dst, const uint8_t* Src, int32_t Count, int32_t TI) {
         std::memmove(Dst, Src, static_cast<size_t>(Count));
         return;
     }
+    // Sixteen pixels at a time: each target byte keeps its value where the source holds the
+    // transparent index and takes the source's elsewhere.
+    using TBytes16 = uint8_t __attribute__((vector_size(16)));
     const auto ti = static_cast<uint8_t>(TI);
-    for (int32_t k = 0; k < Count; ++k)
+    const TBytes16 key = ti - TBytes16{};
+    int32_t k = 0;
+    for (; k + 16 <= Count; k += 16) {
+        TBytes16 s, d;
+        std::memcpy(&s, Src + k, 16);
+        std::memcpy(&d, Dst + k, 16);
+        const TBytes16 keep = reinterpret_cast<TBytes16>(s == key);
+        d = (d & keep) | (s & ~keep);
+        std::memcpy(Dst + k, &d, 16);
+    }
+    for (; k < Count; ++k)
         if (Src[k] != ti)
             Dst[k] = Src[k];
 }
@@ -44,6 +61,35 @@ TRect PlaceCopy(const TPoint& D, TRect& S, const TRect& Clip) {
     TKX7ImageData::MatchRectSize(S, T);
     return T;
 }
+
+// The row shuffle of an upscaling stretch: output chunk c (16 target columns) takes its
+// pixels from the 16 source bytes at Window[c], picked by the 16 indices of Picks[c].
+struct TShufflePlan {
+    std::vector<int32_t> Window;
+    std::vector<uint8_t> Picks;
+};
+
+#if defined(__x86_64__)
+__attribute__((target("ssse3"))) void ShuffleRow(uint8_t* Out, const uint8_t* Src,
+                                                 const TShufflePlan& Plan) {
+    const size_t chunks = Plan.Window.size();
+    for (size_t c = 0; c < chunks; ++c) {
+        const __m128i window =
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(Src + Plan.Window[c]));
+        const __m128i picks =
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(&Plan.Picks[16 * c]));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(Out + 16 * c), _mm_shuffle_epi8(window, picks));
+    }
+}
+bool CanShuffle() {
+    return __builtin_cpu_supports("ssse3");
+}
+#else
+void ShuffleRow(uint8_t*, const uint8_t*, const TShufflePlan&) {}
+bool CanShuffle() {
+    return false;
+}
+#endif
 
 } // namespace
 
@@ -117,18 +163,23 @@ void TKX7ImageData::StretchRows(const TRect& DestRect, TKX7ImageData* Source,
     const int32_t TI = Source->TransparentIndex();
     const int32_t spanWidth = T.Right - T.Left;
 
-    // The column walk is the same for every row: the source column of each target column
-    // of T, or -1 where no source pixel lands.
-    std::vector<int32_t> columns(static_cast<size_t>(spanWidth > 0 ? spanWidth : 0), -1);
-    bool anyColumn = false;
+    // The column walk is the same for every row. It is kept as runs: each source column that
+    // lands inside T, with the first target column (relative to T.Left) and the count of
+    // target columns it feeds. The runs follow one another without a gap.
+    std::vector<int32_t> runX, runU, runLen;
     {
         int32_t B = 0, x = SourceRect.Left, u = DestRect.Left;
         while (u < T.Right && x < Source->Width) {
             B += dw;
             while (B >= sw) {
                 if (x >= 0 && u >= T.Left && u < T.Right) {
-                    columns[static_cast<size_t>(u - T.Left)] = x;
-                    anyColumn = true;
+                    if (!runX.empty() && runX.back() == x) {
+                        ++runLen.back();
+                    } else {
+                        runX.push_back(x);
+                        runU.push_back(u - T.Left);
+                        runLen.push_back(1);
+                    }
                 }
                 ++u;
                 B -= sw;
@@ -136,17 +187,73 @@ void TKX7ImageData::StretchRows(const TRect& DestRect, TKX7ImageData* Source,
             ++x;
         }
     }
+    const size_t runCount = runX.size();
+    const int32_t runsBegin = runCount ? runU.front() : 0;
+    const int32_t runsEnd = runCount ? runU.back() + runLen.back() : 0;
+    // An opaque source's row is built in a scratch line first, where every run of at most 8
+    // is one 8-byte store (the bytes past it belong to the runs after it or to the slack at
+    // the end), and then goes to the target as one block.
+    std::vector<uint8_t> line(TI < 0 && runCount ? static_cast<size_t>(runsEnd) + 16 : 0);
+
+    // When every 16 target columns take their pixels from at most 16 neighbouring source
+    // columns (any enlargement), the scratch line is built 16 bytes at a time by a shuffle.
+    // The windows stay inside the source's stored row: its pad bytes may be read, never used.
+    TShufflePlan plan;
+    bool shuffle = TI < 0 && runCount > 0 && Source->Stride >= 16 && CanShuffle();
+    if (shuffle) {
+        std::vector<int32_t> columnX(static_cast<size_t>(runsEnd - runsBegin));
+        for (size_t i = 0; i < runCount; ++i)
+            for (int32_t k = 0; k < runLen[i]; ++k)
+                columnX[static_cast<size_t>(runU[i] - runsBegin + k)] = runX[i];
+        const size_t chunks = (columnX.size() + 15) / 16;
+        plan.Window.resize(chunks);
+        plan.Picks.resize(16 * chunks);
+        for (size_t c = 0; c < chunks && shuffle; ++c) {
+            const int32_t first = columnX[16 * c];
+            const int32_t window = std::min<int32_t>(first, Source->Stride - 16);
+            plan.Window[c] = window;
+            for (size_t k = 0; k < 16; ++k) {
+                const size_t j = 16 * c + k;
+                const int32_t pick = j < columnX.size() ? columnX[j] - window : 0;
+                if (pick > 15)
+                    shuffle = false;
+                plan.Picks[j] = static_cast<uint8_t>(pick);
+            }
+        }
+    }
 
     auto stepRow = [&](int32_t v, int32_t y) {
-        if (!anyColumn)
+        if (runCount == 0)
             return;
-        const uint8_t* src = Source->StartLine(0, y);
+        const uint8_t* __restrict src = Source->StartLine(0, y);
         uint8_t* dst = StartLine(T.Left, v);
-        for (int32_t k = 0; k < spanWidth; ++k) {
-            const int32_t x = columns[static_cast<size_t>(k)];
-            if (x >= 0 && (TI < 0 || src[x] != TI))
-                dst[k] = src[x];
+        if (TI >= 0) {
+            for (size_t i = 0; i < runCount; ++i) {
+                const uint8_t p = src[runX[i]];
+                if (p != TI)
+                    std::memset(dst + runU[i], p, static_cast<size_t>(runLen[i]));
+            }
+            return;
         }
+        uint8_t* __restrict out = line.data();
+        if (shuffle) {
+            ShuffleRow(out + runsBegin, src, plan);
+            std::memcpy(dst + runsBegin, out + runsBegin, static_cast<size_t>(runsEnd - runsBegin));
+            return;
+        }
+        const int32_t* __restrict xs = runX.data();
+        const int32_t* __restrict us = runU.data();
+        const int32_t* __restrict lens = runLen.data();
+        for (size_t i = 0; i < runCount; ++i) {
+            const uint8_t p = src[xs[i]];
+            if (lens[i] <= 8) {
+                const uint64_t wide = p * 0x0101010101010101ull;
+                std::memcpy(out + us[i], &wide, 8);
+            } else {
+                std::memset(out + us[i], p, static_cast<size_t>(lens[i]));
+            }
+        }
+        std::memcpy(dst + runsBegin, out + runsBegin, static_cast<size_t>(runsEnd - runsBegin));
     };
 
     int32_t A = 0, y = SourceRect.Top, v = DestRect.Top;

@@ -29,6 +29,9 @@ void TKX7ImageData::Setup(uint16_t AWidth, uint16_t AHeight, uint16_t ASegmentCo
     Stride = TKX7Image::Stride(Width);
     FrameHeight = Height;
     rowsPerSegment_ = SegmentCount ? TKX7ImageSegment::SegmentRows(Width, Height, 0) : 0;
+    rowSegment_.assign(rowsPerSegment_ ? Height : 0, 0);
+    for (size_t r = 0; r < rowSegment_.size(); ++r)
+        rowSegment_[r] = static_cast<uint16_t>(r / rowsPerSegment_);
     ResetClip();
 }
 
@@ -67,31 +70,35 @@ TRect TKX7ImageData::FrameRect(uint16_t F) const {
     return TRect{0, F * FrameHeight, Width, (F + 1) * FrameHeight};
 }
 
-uint16_t TKX7ImageData::SegmentOfRow(int32_t Y) const {
-    return static_cast<uint16_t>((Height - 1 - Y) / rowsPerSegment_);
+// Y is inside; the caller's previous row may not be, when it started a walk outside.
+bool TKX7ImageData::SameSegment(int32_t Y, int32_t Other) const {
+    if (Other >= 0 && Other < Height)
+        return SegmentOfRow(Y) == SegmentOfRow(Other);
+    return (Height - 1 - Y) / rowsPerSegment_ == (Height - 1 - Other) / rowsPerSegment_;
 }
 
 uint8_t* TKX7ImageData::StartLine(int32_t X, int32_t Y) {
     if (!Inside(X, Y))
         throw KX7Exception(u"StartLine: co-ordinates outside drawing area");
     const int32_t s = Height - 1 - Y;
+    const uint16_t k = SegmentOfRow(Y);
     uint8_t* base = nullptr;
     try {
-        base = static_cast<uint8_t*>(Segments[s / rowsPerSegment_]->Lock());
+        base = static_cast<uint8_t*>(Segments[k]->Lock());
     } catch (...) {
         base = nullptr;
     }
     // A lock that gives no address is as much a failure as one that raises.
     if (!base)
         throw KX7Exception(u"StartLine: Lock failed");
-    return base + static_cast<size_t>(s % rowsPerSegment_) * Stride + X;
+    return base + static_cast<size_t>(s - k * rowsPerSegment_) * Stride + X;
 }
 
 uint8_t* TKX7ImageData::NextStartLine(uint8_t* P, int32_t X, int32_t& Y) {
     ++Y;
     if (!Inside(X, Y))
         throw KX7Exception(u"NextStartLine: co-ordinates outside drawing area");
-    if ((Height - 1 - Y) / rowsPerSegment_ == (Height - Y) / rowsPerSegment_)
+    if (SameSegment(Y, Y - 1))
         return P - Stride;
     UnlockSegment(X, Y - 1);
     return StartLine(X, Y);
@@ -101,7 +108,7 @@ uint8_t* TKX7ImageData::PrevStartLine(uint8_t* P, int32_t X, int32_t& Y) {
     --Y;
     if (!Inside(X, Y))
         throw KX7Exception(u"PrevStartLine: co-ordinates outside drawing area");
-    if ((Height - 1 - Y) / rowsPerSegment_ == (Height - 2 - Y) / rowsPerSegment_)
+    if (SameSegment(Y, Y + 1))
         return P + Stride;
     UnlockSegment(X, Y + 1);
     return StartLine(X, Y);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "foundation/PriList.h"
 #include "foundation/VYNList.h"
@@ -193,9 +194,14 @@ public:
 
 private:
     uint16_t rowsPerSegment_ = 0; // rows of segment 0; every segment but the last holds as many
+    // The segment of each storage row, so that a row walk needs no division per row.
+    std::vector<uint16_t> rowSegment_;
 
     bool Inside(int32_t X, int32_t Y) const { return X >= 0 && X < Width && Y >= 0 && Y < Height; }
-    uint16_t SegmentOfRow(int32_t Y) const;
+    uint16_t SegmentOfRow(int32_t Y) const {
+        return rowSegment_[static_cast<size_t>(Height - 1 - Y)];
+    }
+    bool SameSegment(int32_t Y, int32_t Other) const;
     void StretchRows(const TRect& DestRect, TKX7ImageData* Source, const TRect& SourceRect,
                      const TRect& T);
 };

@@ -129,7 +129,9 @@ TEST(Blit, StretchExamples) {
 // axis, and nothing outside the clip is written, whatever the clip: this holds the mend that
 // block copies and re-stepped rows are tested against the top of the clip too.
 TEST(Blit, StretchUnderAnyClipMatchesTheClosedForm) {
-    const int32_t sizes[][4] = {{3, 2, 7, 9}, {5, 5, 3, 4}, {2, 3, 11, 10}, {6, 4, 6, 4}};
+    // Sources of 16 columns and more take the 16-at-a-time row shuffle when enlarged.
+    const int32_t sizes[][4] = {{3, 2, 7, 9},   {5, 5, 3, 4},   {2, 3, 11, 10}, {6, 4, 6, 4},
+                                {20, 3, 53, 7}, {17, 2, 70, 5}, {33, 3, 37, 4}, {40, 2, 17, 3}};
     const TRect clips[] = {
         {0, 0, 40, 40}, {2, 3, 5, 6}, {0, 5, 40, 8}, {1, 0, 3, 40}, {4, 4, 5, 5}};
     for (bool transparent : {false, true}) {
@@ -137,19 +139,19 @@ TEST(Blit, StretchUnderAnyClipMatchesTheClosedForm) {
             const int32_t sw = sz[0], sh = sz[1], dw = sz[2], dh = sz[3];
             for (const TRect& clip : clips) {
                 TTestSurface src(static_cast<uint16_t>(sw), static_cast<uint16_t>(sh));
-                TTestSurface dst(20, 20);
+                TTestSurface dst(80, 20);
                 src.Pattern(1);
                 const uint8_t ti = PatternAt(1, 0);
                 if (transparent)
                     src->SetTransparency(ti, true);
                 for (int32_t y = 0; y < 20; ++y)
-                    for (int32_t x = 0; x < 20; ++x)
+                    for (int32_t x = 0; x < 80; ++x)
                         dst.Set(x, y, 250);
                 dst->SetClip(clip);
                 const TRect dest{2, 1, 2 + dw, 1 + dh};
                 dst->StretchDraw(dest, src.Data, src->GetBounds());
                 for (int32_t y = 0; y < 20; ++y)
-                    for (int32_t x = 0; x < 20; ++x) {
+                    for (int32_t x = 0; x < 80; ++x) {
                         uint8_t want = 250;
                         const bool inDest =
                             x >= dest.Left && x < dest.Right && y >= dest.Top && y < dest.Bottom;
