@@ -8,4 +8,5 @@
 #include "palette/Quantise.h"
 
 void WriteLibrary(const std::vector<ArtImage>& images, const Quantised& q, const std::string& path);
-void VerifyLibrary(const std::vector<ArtImage>& images, const Quantised& q, const std::string& path);
+void VerifyLibrary(const std::vector<ArtImage>& images, const Quantised& q,
+                   const std::string& path);

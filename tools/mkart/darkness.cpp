@@ -149,7 +149,8 @@ void PaintNight(Surface& s, const RoomState& st) {
     DrawCandle(cr, true, std::max(0, st.CandleFrame));
     cairo_restore(cr);
     cairo_save(cr);
-    cairo_rectangle(cr, EmbersPosition.X, EmbersPosition.Y, EmbersFrameWidth, EmbersFrameHeight);
+    cairo_rectangle(cr, EmbersPosition.X + 1, EmbersPosition.Y + 1, EmbersFrameWidth - 2,
+                    EmbersFrameHeight - 2);
     cairo_clip(cr);
     DrawEmbers(cr, std::max(0, st.EmbersFrame));
     cairo_restore(cr);

@@ -14,11 +14,14 @@
 
 namespace {
 
-void Fail(const std::string& what) { throw std::runtime_error(what); }
+void Fail(const std::string& what) {
+    throw std::runtime_error(what);
+}
 
 } // namespace
 
-void WriteLibrary(const std::vector<ArtImage>& images, const Quantised& q, const std::string& path) {
+void WriteLibrary(const std::vector<ArtImage>& images, const Quantised& q,
+                  const std::string& path) {
     TKX7Writer writer;
     for (int i = 0; i < 256; ++i)
         writer.SetColor(uint8_t(i), q.Pal.R[i], q.Pal.G[i], q.Pal.B[i]);
@@ -33,7 +36,8 @@ void WriteLibrary(const std::vector<ArtImage>& images, const Quantised& q, const
     writer.SaveToFile(FromAnsi(path));
 }
 
-void VerifyLibrary(const std::vector<ArtImage>& images, const Quantised& q, const std::string& path) {
+void VerifyLibrary(const std::vector<ArtImage>& images, const Quantised& q,
+                   const std::string& path) {
     // Every record on disk is a coded image (Kind 1), in the order written.
     {
         std::ifstream in(path, std::ios::binary);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Art.h"
+#include "Checks.h"
 #include "Library.h"
 #include "Png.h"
 #include "palette/Quantise.h"
@@ -159,13 +160,19 @@ int main(int argc, char** argv) {
             throw std::runtime_error("cannot write previews to " + rgbDir);
         Quantised q = QuantiseAll(all);
         auto t2 = std::chrono::steady_clock::now();
+        CheckArt(all, q);
         if (!pngDir.empty() && !WritePalettePreviews(all, q, pngDir))
             throw std::runtime_error("cannot write previews to " + pngDir);
         if (!pngDir.empty() && !WriteComposites(all, q, pngDir))
             throw std::runtime_error("cannot write composites to " + pngDir);
         if (!output.empty()) {
-            WriteLibrary(all, q, output);
-            VerifyLibrary(all, q, output);
+            try {
+                WriteLibrary(all, q, output);
+                VerifyLibrary(all, q, output);
+            } catch (...) {
+                std::remove(output.c_str()); // a file that failed its checks must not stay
+                throw;
+            }
         }
         std::fprintf(stderr, "mkart: %zu images, drawn in %.1f s, quantised in %.1f s\n",
                      all.size(), std::chrono::duration<double>(t1 - t0).count(),

@@ -278,7 +278,9 @@ void DrawRoom(Surface& s, const RoomState& st) {
     DrawFireplace(cr, st.Night);
     if (!st.Night && st.FireFrame >= 0) {
         cairo_save(cr);
-        cairo_rectangle(cr, FirePosition.X, FirePosition.Y, FireFrameWidth, FireFrameHeight);
+        // One pixel clear of the frame's edge, so every frame meets the room the same way.
+        cairo_rectangle(cr, FirePosition.X + 1, FirePosition.Y + 1, FireFrameWidth - 2,
+                        FireFrameHeight - 2);
         cairo_clip(cr);
         DrawFlames(cr, st.FireFrame);
         cairo_restore(cr);
@@ -287,8 +289,8 @@ void DrawRoom(Surface& s, const RoomState& st) {
     DrawClockCase(cr);
     DrawClockDial(cr);
     cairo_save(cr);
-    cairo_rectangle(cr, PendulumPosition.X, PendulumPosition.Y, PendulumFrameWidth,
-                    PendulumFrameHeight);
+    cairo_rectangle(cr, PendulumPosition.X + 1, PendulumPosition.Y + 1, PendulumFrameWidth - 2,
+                    PendulumFrameHeight - 2);
     cairo_clip(cr);
     DrawPendulum(cr, st.PendulumFrame);
     cairo_restore(cr);
