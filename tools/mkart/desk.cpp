@@ -357,6 +357,7 @@ void DrawDeskTable(cairo_t* cr) {
     cairo_set_source(cr, front);
     cairo_rectangle(cr, 298, 449, 342, 31);
     cairo_fill(cr);
+    cairo_pattern_destroy(front);
     RoundedRect(cr, 340, 456, 130, 18, 2);
     RoundedRect(cr, 490, 456, 130, 18, 2);
     SetColour(cr, Hex(0x1E0E06), 0.7);

@@ -1,6 +1,9 @@
 // mkart: draws the 29 images of the library, quantises them to one palette, checks them and
 // writes the library (and, on request, PNG previews). Includes the drawing files' header, the
 // quantiser and the PNG writer.
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -181,5 +184,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "mkart: %s\n", e.what());
         return 1;
     }
+    // Drop the font caches, so leak checkers see only what the art itself leaves behind.
+    cairo_debug_reset_static_data();
+    FcFini();
     return 0;
 }
