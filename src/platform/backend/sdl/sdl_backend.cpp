@@ -7,6 +7,9 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <cstring>
+
 SdlBackend::SdlBackend() {
     // Ctrl+C and kill must end the program as usual: SDL would turn them into a quit event
     // that no window of the layer asks for.
@@ -21,12 +24,24 @@ SdlBackend::SdlBackend() {
         ErrorText = std::string("cannot open the display: ") + SDL_GetError();
         return;
     }
+    // Without a display SDL falls back to drawing nowhere; a saver nobody can see or close is
+    // a failure to start, unless someone asked for that driver by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!std::getenv("SDL_VIDEODRIVER") && driver &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        ErrorText = "cannot open the display: no X11 or Wayland display (is DISPLAY set?)";
+        SDL_Quit();
+        return;
+    }
     WakeEventType = SDL_RegisterEvents(1);
     WakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (WakeFd < 0) {
         ErrorText = "cannot make the wake-up descriptor";
         return;
     }
+    // The raw X11 events tell when a preview parent takes our window down with it.
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    GuardErrors();
     TtfOk = TTF_Init() == 0;
     OkFlag = true;
 }
@@ -38,14 +53,19 @@ SdlBackend::~SdlBackend() {
     if (TtfOk)
         TTF_Quit();
     for (auto& [id, rec] : Windows)
-        SDL_DestroyWindow(rec.Sdl);
+        ReleaseSdlWindow(rec);
     Windows.clear();
     if (ForeignDisplay)
         XCloseDisplay(ForeignDisplay);
     if (WakeFd >= 0)
         close(WakeFd);
-    if (SDL_WasInit(SDL_INIT_VIDEO))
+    if (SDL_WasInit(SDL_INIT_VIDEO)) {
+        // Errors about windows a foreign parent took along are still on their way.
+        if (SdlDisplay)
+            XSync(SdlDisplay, False);
+        UnguardErrors();
         SDL_Quit();
+    }
 }
 
 TPoint SdlBackend::ScreenSize() {
