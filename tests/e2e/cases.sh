@@ -4,6 +4,7 @@
 # Usage: cases.sh CASE PROGRAM [X,Y,W,H,RRGGBB ...]
 #   window      the program's window shows the expected pixels; a key closes it; exit 0
 #   preview     it becomes a 152 x 112 child of a parent made here, with the pixels
+#   parent-gone the preview parent is destroyed under it: it ends with exit 0, no X error
 #   fullscreen  it covers the 1024 x 768 screen, borderless and kept on top, with the pixels
 #   upload      (--upload) only the 200 x 200 rectangle presented reaches the screen
 #   idle        at steady state it takes under 1% of one core over 10 s
@@ -83,14 +84,22 @@ window)
   press_key "$win"
   expect_exit_0
   ;;
-preview)
+preview | parent-gone)
   "$XCHECK" parent 152 112 >"$tmp/parent" &
-  pids+=("$!")
+  parent_pid=$!
+  pids+=("$parent_pid")
   for _ in $(seq 100); do [ -s "$tmp/parent" ] && break; sleep 0.05; done
   parent=$(cat "$tmp/parent")
   [ -n "$parent" ] || fail "no preview parent"
   start /p "$parent"
   child=$("$XCHECK" wait-child "$parent" 15000) || { cat "$tmp/err" >&2; fail "no child in the preview parent"; }
+  if [ "$case_name" = parent-gone ]; then
+    sleep 0.5
+    kill "$parent_pid" # its connection closes, and the server destroys its window with ours
+    expect_exit_0
+    echo "PASS: $case_name"
+    exit 0
+  fi
   find_window
   [ "$win" = "$child" ] || fail "the child $child of the parent is not the program's window $win"
   read -r _ _ w h up < <("$XCHECK" geometry "$child")

@@ -289,6 +289,31 @@ TEST_F(SdlBackendTest, ForeignWindowsAreFoundSizedAndParentedOnlyWhenTheyExist) 
     DestroyForeignWindow(f);
 }
 
+TEST_F(SdlBackendTest, AChildWhoseParentGoesAsksToCloseAndIsLeftAlone) {
+    const ForeignWindow f = MakeForeignWindow("preview", 152, 112);
+    const NativeWindow w = B.CreateWindow(Spec(NativeStyle::Borderless, 152, 112));
+    ASSERT_TRUE(B.Reparent(w, f, 152, 112));
+    B.ShowWindow(w, true);
+    Drain();
+    DestroyForeignWindow(f);
+    BackendEvent e;
+    bool closed = false;
+    while (!closed && B.WaitEvent(e, 1000))
+        closed = e.Kind == EventKind::CloseRequest && e.Window == w;
+    EXPECT_TRUE(closed);
+    // Whatever the layer still does with the window passes quietly.
+    std::vector<uint32_t> px(152 * 112, 0xFFFFFF);
+    const TRect all{0, 0, 152, 112};
+    const uint64_t before = B.UploadedPixels();
+    B.Present(w, px.data(), 152, 112, 152, &all, 1);
+    EXPECT_EQ(B.UploadedPixels(), before);
+    B.SetCaption(w, u"still here");
+    B.SetBounds(w, TRect{0, 0, 10, 10});
+    B.ShowWindow(w, false);
+    B.DestroyWindow(w);
+    EXPECT_FALSE(B.WaitEvent(e, 50));
+}
+
 TEST_F(SdlBackendTest, UiTextIsBlendedInItsColourInsideTheClipOnly) {
     const int32_t W = 200, H = 100;
     std::vector<uint32_t> px(W * H, 0);

@@ -70,6 +70,8 @@ constexpr UINT WM_PALETTECHANGED = 0x0311;
 constexpr UINT WM_USER = 0x0400;
 // The layer's own: a call that another thread hands to the main thread (lParam: the call).
 constexpr UINT WM_LAYER_SYNC = WM_USER + 0x7F00;
+// The layer's own: a form asked to be freed once the messages before it are handled.
+constexpr UINT WM_LAYER_RELEASE = WM_USER + 0x7F01;
 
 constexpr WPARAM WA_INACTIVE = 0;
 constexpr WPARAM WA_ACTIVE = 1;
@@ -126,6 +128,8 @@ constexpr UINT MB_YESNOCANCEL = 0x0003;
 constexpr UINT MB_YESNO = 0x0004;
 constexpr UINT MB_RETRYCANCEL = 0x0005;
 constexpr UINT MB_ICONSTOP = 0x0010;
+constexpr UINT MB_DEFBUTTON2 = 0x0100;
+constexpr UINT MB_DEFBUTTON3 = 0x0200;
 constexpr UINT MB_ICONQUESTION = 0x0020;
 constexpr UINT MB_ICONWARNING = 0x0030;
 constexpr UINT MB_ICONINFORMATION = 0x0040;

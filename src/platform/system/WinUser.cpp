@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "platform/system/Gdi.h"
 #include "platform/system/WinInternal.h"
 
 namespace {
@@ -66,6 +67,14 @@ bool IsOwnWindow(HWND hWnd) {
 
 HWND CreateLayerWindow(const TWindowParams& Params) {
     TWindowSystem& ws = WS();
+    static bool hooked = false;
+    if (!hooked) {
+        // A realization that changed the system palette is announced to every window.
+        SetPaletteChangedHook([](HWND Owner) {
+            SendMessage(HWND_BROADCAST, WM_PALETTECHANGED, static_cast<WPARAM>(Owner), 0);
+        });
+        hooked = true;
+    }
     TWindowRec* parent = Params.Parent != 0 ? FindRec(Params.Parent) : nullptr;
     if (Params.Parent != 0 && parent == nullptr)
         return 0;
@@ -181,6 +190,10 @@ String GetWindowCaption(HWND hWnd) {
 HWND GetParent(HWND hWnd) {
     const TWindowRec* r = FindRec(hWnd);
     return r != nullptr ? r->Parent : 0;
+}
+
+const std::vector<HWND>& LayerTopLevelWindows() {
+    return WS().TopLevels;
 }
 
 HWND GetTopLevel(HWND hWnd) {
@@ -429,6 +442,11 @@ BOOL SystemParametersInfo(UINT Action, UINT Param, void* PvParam, UINT WinIni) {
 
 bool ScreenSaverRunningFlag() {
     return WS().SaverRunning;
+}
+
+BOOL GetCursorPos(TPoint& Point) {
+    Point = Backend().MousePosition();
+    return TRUE;
 }
 
 uint32_t InputShiftState() {

@@ -5,6 +5,8 @@
 // PostMessage. Includes WinTypes.h, Framebuffer.h and Backend.h.
 #pragma once
 
+#include <vector>
+
 #include "platform/backend/Backend.h"
 #include "platform/system/Framebuffer.h"
 #include "platform/system/WinTypes.h"
@@ -34,6 +36,8 @@ TRect GetWindowBounds(HWND hWnd);
 void SetWindowCaption(HWND hWnd, const String& Caption);
 String GetWindowCaption(HWND hWnd);
 HWND GetParent(HWND hWnd);
+// The process's top-level windows, in creation order.
+const std::vector<HWND>& LayerTopLevelWindows();
 // The top-level window that holds hWnd (hWnd itself for a top-level window).
 HWND GetTopLevel(HWND hWnd);
 // hWnd's client origin in its top-level window's client coordinates.
@@ -100,6 +104,22 @@ void SetCursorShown(bool Shown);
 // Shift bits (bit 0 shift, 1 control, 2 alt) and MK_* button bits of the input last taken.
 uint32_t InputShiftState();
 WPARAM InputButtonState();
+
+// The mouse position on the screen.
+BOOL GetCursorPos(TPoint& Point);
+
+// Message boxes: a modal box of the layer. It pumps messages (timers and paints of the other
+// windows go on, no idle event), and the process's other windows take no input meanwhile.
+// A quit request ends it and is posted again for the loop outside.
+struct TBoxButton {
+    String Label; // "&" marks the key that chooses it
+    int Result = 0;
+};
+// EscapeResult: the answer to Escape and the frame's close button; -1: they do nothing.
+int LayerModalBox(const String& Caption, const String& Text, const TBoxButton* Buttons, int Count,
+                  int DefaultIndex, int EscapeResult);
+// Type: MB_OK and the other button sets, MB_DEFBUTTON2 and 3; icons are not drawn.
+int MessageBox(HWND hWnd, const String& Text, const String& Caption, UINT Type);
 
 // Frees every window, timer, queued message and registered name: a test starts afresh.
 void ResetWindowSystem();

@@ -53,13 +53,19 @@ public:
 private:
     struct WindowRecord {
         SDL_Window* Sdl = nullptr;
+        NativeStyle Style = NativeStyle::Framed;
         unsigned long X11 = 0;   // its X11 id, 0 when SDL runs on another video driver
         bool Reparented = false; // a child of a foreign window: bounds are the parent's
+        bool Gone = false;       // destroyed with its foreign parent: nothing is sent to it
     };
 
     WindowRecord* Find(NativeWindow W);
     bool Translate(const SDL_Event& E, BackendEvent& Out);
     void TranslateText(const char* Utf8, NativeWindow W);
+    bool TranslateNative(const SDL_Event& E, BackendEvent& Out);
+    void ReleaseSdlWindow(WindowRecord& Rec);
+    void GuardErrors();
+    void UnguardErrors();
     bool WaitNative(int32_t TimeoutMs);
     _XDisplay* Foreign(); // our own connection for windows that are not ours
     TTF_Font* UiFont(int32_t Size);

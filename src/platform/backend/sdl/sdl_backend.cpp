@@ -27,6 +27,9 @@ SdlBackend::SdlBackend() {
         ErrorText = "cannot make the wake-up descriptor";
         return;
     }
+    // The raw X11 events tell when a preview parent takes our window down with it.
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    GuardErrors();
     TtfOk = TTF_Init() == 0;
     OkFlag = true;
 }
@@ -38,14 +41,19 @@ SdlBackend::~SdlBackend() {
     if (TtfOk)
         TTF_Quit();
     for (auto& [id, rec] : Windows)
-        SDL_DestroyWindow(rec.Sdl);
+        ReleaseSdlWindow(rec);
     Windows.clear();
     if (ForeignDisplay)
         XCloseDisplay(ForeignDisplay);
     if (WakeFd >= 0)
         close(WakeFd);
-    if (SDL_WasInit(SDL_INIT_VIDEO))
+    if (SDL_WasInit(SDL_INIT_VIDEO)) {
+        // Errors about windows a foreign parent took along are still on their way.
+        if (SdlDisplay)
+            XSync(SdlDisplay, False);
+        UnguardErrors();
         SDL_Quit();
+    }
 }
 
 TPoint SdlBackend::ScreenSize() {

@@ -28,11 +28,12 @@ NativeWindow SdlBackend::CreateWindow(const NativeWindowSpec& Spec) {
     case NativeStyle::Framed:
         break;
     case NativeStyle::FullScreenOnTop: {
-        const TPoint s = ScreenSize();
-        x = 0;
-        y = 0;
-        w = std::max(1, s.X);
-        h = std::max(1, s.Y);
+        SDL_Rect screen{0, 0, 1, 1};
+        SDL_GetDisplayBounds(0, &screen);
+        x = screen.x;
+        y = screen.y;
+        w = std::max(1, screen.w);
+        h = std::max(1, screen.h);
         flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP;
         break;
     }
@@ -47,6 +48,7 @@ NativeWindow SdlBackend::CreateWindow(const NativeWindowSpec& Spec) {
         return 0;
     WindowRecord rec;
     rec.Sdl = sw;
+    rec.Style = Spec.Style;
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (SDL_GetWindowWMInfo(sw, &info) && info.subsystem == SDL_SYSWM_X11) {
@@ -63,7 +65,7 @@ void SdlBackend::DestroyWindow(NativeWindow W) {
     WindowRecord* rec = Find(W);
     if (!rec)
         return;
-    SDL_DestroyWindow(rec->Sdl);
+    ReleaseSdlWindow(*rec);
     Windows.erase(W);
     // Events already taken from SDL must not name a window that is gone.
     std::erase_if(Pending, [W](const BackendEvent& e) { return e.Window == W; });
@@ -71,7 +73,7 @@ void SdlBackend::DestroyWindow(NativeWindow W) {
 
 void SdlBackend::SetBounds(NativeWindow W, const TRect& ScreenBounds) {
     WindowRecord* rec = Find(W);
-    if (!rec)
+    if (!rec || rec->Gone)
         return;
     const int w = std::max(1, ScreenBounds.Right - ScreenBounds.Left);
     const int h = std::max(1, ScreenBounds.Bottom - ScreenBounds.Top);
@@ -83,11 +85,15 @@ void SdlBackend::SetBounds(NativeWindow W, const TRect& ScreenBounds) {
 
 void SdlBackend::ShowWindow(NativeWindow W, bool Visible) {
     WindowRecord* rec = Find(W);
-    if (!rec)
+    // Showing a window that X11 no longer has would wait for a map that never comes.
+    if (!rec || rec->Gone)
         return;
-    if (Visible)
+    if (Visible) {
         SDL_ShowWindow(rec->Sdl);
-    else
+        // The saver's keys and mouse must come to it, not to what was in front before.
+        if (rec->Style == NativeStyle::FullScreenOnTop)
+            SDL_RaiseWindow(rec->Sdl);
+    } else
         SDL_HideWindow(rec->Sdl);
 }
 
@@ -99,7 +105,7 @@ void SdlBackend::SetCaption(NativeWindow W, const String& Caption) {
 void SdlBackend::Present(NativeWindow W, const uint32_t* Pixels, int32_t Width, int32_t Height,
                          int32_t Stride, const TRect* Rects, int32_t RectCount) {
     WindowRecord* rec = Find(W);
-    if (!rec || !Pixels || RectCount <= 0)
+    if (!rec || rec->Gone || !Pixels || RectCount <= 0)
         return;
     SDL_Surface* surface = SDL_GetWindowSurface(rec->Sdl);
     if (!surface)

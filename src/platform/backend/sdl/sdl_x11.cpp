@@ -4,6 +4,7 @@
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/system/Text.h"
 
+#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -41,6 +42,18 @@ private:
     Display* Dpy;
     XErrorHandler Old = nullptr;
 };
+
+// Our windows that a foreign parent may take down with it: errors about them, from SDL's own
+// calls as much as from ours, must not end the process as Xlib's default handler would.
+std::vector<unsigned long> Guarded;
+XErrorHandler Previous = nullptr;
+
+int GuardHandler(Display* D, XErrorEvent* E) {
+    for (unsigned long w : Guarded)
+        if (w == E->resourceid)
+            return 0;
+    return Previous ? Previous(D, E) : 0;
+}
 
 bool Exists(Display* D, ::Window W, XWindowAttributes& A) {
     if (!D || W == 0)
@@ -160,5 +173,53 @@ bool SdlBackend::Reparent(NativeWindow W, ForeignWindow Parent, int32_t Width, i
     if (trap.Failed())
         return false;
     rec->Reparented = true;
+    Guarded.push_back(rec->X11);
     return true;
+}
+
+void SdlBackend::GuardErrors() {
+    // SDL puts its own handler in at every start and back out at every end: ours goes over it.
+    const XErrorHandler current = XSetErrorHandler(GuardHandler);
+    if (current != GuardHandler)
+        Previous = current;
+}
+
+void SdlBackend::UnguardErrors() {
+    XSetErrorHandler(Previous);
+    Previous = nullptr;
+}
+
+bool SdlBackend::TranslateNative(const SDL_Event& E, BackendEvent& Out) {
+    if (!E.syswm.msg || E.syswm.msg->subsystem != SDL_SYSWM_X11)
+        return false;
+    const XEvent& x = E.syswm.msg->msg.x11.event;
+    if (x.type != DestroyNotify)
+        return false;
+    for (auto& [id, rec] : Windows)
+        if (rec.X11 == x.xdestroywindow.window && rec.Reparented && !rec.Gone) {
+            // The preview parent went and took our window along: the form is asked to close,
+            // as its frame's close button would.
+            rec.Gone = true;
+            Out.Kind = EventKind::CloseRequest;
+            Out.Window = id;
+            return true;
+        }
+    return false;
+}
+
+void SdlBackend::ReleaseSdlWindow(WindowRecord& Rec) {
+    if (Rec.Gone && SdlDisplay) {
+        // SDL hides a window before destroying it and then waits for X11 to confirm the
+        // unmap, which never comes for a window that no longer exists: the confirmation is
+        // put in its queue beforehand. If SDL does not wait, it later drops the stray event,
+        // since no window of its own has that id any more.
+        XEvent unmap{};
+        unmap.xunmap.type = UnmapNotify;
+        unmap.xunmap.display = SdlDisplay;
+        unmap.xunmap.event = Rec.X11;
+        unmap.xunmap.window = Rec.X11;
+        XPutBackEvent(SdlDisplay, &unmap);
+    }
+    SDL_DestroyWindow(Rec.Sdl);
+    Rec.Sdl = nullptr;
 }
