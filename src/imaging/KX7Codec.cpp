@@ -18,181 +18,230 @@ namespace {
     throw KX7Exception("Decode: output line overflow");
 }
 
-// The coded bytes with a bounds-checked read position.
-struct TSource {
-    const uint8_t* Bytes;
-    uint32_t Size;
-    uint32_t Pos = 0;
+// Count bytes of Value at P. Runs are mostly short: a few word stores beat the set-up of a
+// string instruction, which the compiler would make of a memset of unknown size.
+inline void FillBytes(uint8_t* P, uint8_t Value, uint32_t Count) {
+    if (Count >= 16) {
+        uint8_t block[16];
+        std::memset(block, Value, sizeof block);
+        for (uint32_t i = 0; i + 16 <= Count; i += 16)
+            std::memcpy(P + i, block, 16);
+        std::memcpy(P + Count - 16, block, 16);
+    } else if (Count >= 8) {
+        const uint64_t word = 0x0101010101010101ull * Value;
+        std::memcpy(P, &word, 8);
+        std::memcpy(P + Count - 8, &word, 8);
+    } else if (Count >= 4) {
+        const uint32_t word = 0x01010101u * Value;
+        std::memcpy(P, &word, 4);
+        std::memcpy(P + Count - 4, &word, 4);
+    } else if (Count > 0) {
+        P[0] = Value;
+        P[Count / 2] = Value;
+        P[Count - 1] = Value;
+    }
+}
 
-    uint8_t Next() {
-        if (Pos >= Size)
-            SourceOverflow();
-        return Bytes[Pos++];
+// Count bytes from Src to Dst, which do not overlap; as FillBytes, without a string
+// instruction's set-up for the short copies of single items.
+inline void CopyBytes(uint8_t* Dst, const uint8_t* Src, uint32_t Count) {
+    if (Count >= 16) {
+        for (uint32_t i = 0; i + 16 <= Count; i += 16)
+            std::memcpy(Dst + i, Src + i, 16);
+        std::memcpy(Dst + Count - 16, Src + Count - 16, 16);
+    } else if (Count >= 8) {
+        std::memcpy(Dst, Src, 8);
+        std::memcpy(Dst + Count - 8, Src + Count - 8, 8);
+    } else if (Count >= 4) {
+        std::memcpy(Dst, Src, 4);
+        std::memcpy(Dst + Count - 4, Src + Count - 4, 4);
+    } else if (Count > 0) {
+        Dst[0] = Src[0];
+        Dst[Count / 2] = Src[Count / 2];
+        Dst[Count - 1] = Src[Count - 1];
     }
-    const uint8_t* Take(uint32_t Count) {
-        if (Count > Size - Pos)
-            SourceOverflow();
-        const uint8_t* p = Bytes + Pos;
-        Pos += Count;
-        return p;
-    }
-};
+}
 
-// One row under construction: Width pixels at Row, the previous stored row Stride bytes back
-// (nullptr in a segment's first row).
-struct TRowWriter {
-    uint8_t* Row;
-    const uint8_t* Prev;
-    uint32_t Width;
-    uint32_t Col = 0;
+// Row ^= Prev over Width bytes, eight at a time.
+void XorRow(uint8_t* Row, const uint8_t* Prev, uint32_t Width) {
+    uint32_t x = 0;
+    for (; x + 8 <= Width; x += 8) {
+        uint64_t a, b;
+        std::memcpy(&a, Row + x, 8);
+        std::memcpy(&b, Prev + x, 8);
+        a ^= b;
+        std::memcpy(Row + x, &a, 8);
+    }
+    for (; x < Width; ++x)
+        Row[x] ^= Prev[x];
+}
 
-    uint32_t Room() const { return Width - Col; }
-    void Fill(uint32_t Count, uint8_t Value) {
-        if (Count > Room())
-            LineOverflow();
-        std::memset(Row + Col, Value, Count);
-        Col += Count;
-    }
-    void Copy(uint32_t Count) {
-        if (!Prev)
-            InvalidLineCode();
-        if (Count > Room())
-            LineOverflow();
-        std::memcpy(Row + Col, Prev + Col, Count);
-        Col += Count;
-    }
+// The decoders keep every position in locals: the output is written through byte pointers,
+// which could alias any field, so fields would be reloaded after every pixel.
+//
+// One row of the line coding: pixels from Q up to RowEnd, the previous row Stride bytes back
+// (HasPrev false in a segment's first row), coded bytes from P up to End.
+struct TLineState {
+    const uint8_t* P;
+    const uint8_t* End;
 };
 
 // Pixels from escape runs until the row is complete.
-void DecodeEscapeRuns(TSource& Src, TRowWriter& Out, uint8_t E1, uint8_t E2) {
-    while (Out.Col < Out.Width) {
-        // Plain pixels are the common case: copy them without going through the item switch.
-        uint32_t pos = Src.Pos;
-        uint32_t col = Out.Col;
-        const uint32_t end = Src.Size;
-        while (pos < end && col < Out.Width) {
-            uint8_t b = Src.Bytes[pos];
-            if (b == E1 || b == E2)
-                break;
-            Out.Row[col++] = b;
-            ++pos;
-        }
-        Src.Pos = pos;
-        Out.Col = col;
-        if (col >= Out.Width)
-            return;
-        uint8_t b = Src.Next();
+inline void DecodeEscapeRuns(TLineState& St, uint8_t* Row, uint8_t* RowEnd, uint8_t*& Q,
+                             const uint8_t* Prev, uint8_t E1, uint8_t E2) {
+    const uint8_t* p = St.P;
+    const uint8_t* const end = St.End;
+    uint8_t* q = Q;
+    auto next = [&]() -> uint8_t {
+        if (p >= end)
+            SourceOverflow();
+        return *p++;
+    };
+    auto fill = [&](uint32_t Count, uint8_t Value) {
+        if (Count > static_cast<uint32_t>(RowEnd - q))
+            LineOverflow();
+        FillBytes(q, Value, Count);
+        q += Count;
+    };
+    while (q < RowEnd) {
+        // Plain pixels are the common case: copied without going through the item switch.
+        while (q < RowEnd && p < end && *p != E1 && *p != E2)
+            *q++ = *p++;
+        if (q >= RowEnd)
+            break;
+        const uint8_t b = next();
+        const uint8_t c = next();
         if (b == E2) {
-            uint8_t c = Src.Next();
             if (c == E1)
-                Out.Fill(1, E2);
+                fill(1, E2);
             else if (c == E2)
-                Out.Fill(2, E2);
+                fill(2, E2);
             else
-                Out.Fill(3, c);
-        } else { // b == E1
-            uint8_t c = Src.Next();
-            if (c == 0 || c == 1) {
-                Out.Fill(c + 1u, E1);
-            } else if (c == 2) {
-                uint8_t n = Src.Next();
-                Out.Copy(n == 0 ? Out.Room() : n);
-            } else {
-                uint8_t v = Src.Next();
-                Out.Fill(c, v);
-            }
+                fill(3, c);
+        } else if (c < 2) { // b == E1
+            fill(c + 1u, E1);
+        } else if (c == 2) {
+            const uint8_t n = next();
+            if (!Prev)
+                InvalidLineCode();
+            const uint32_t count = n == 0 ? static_cast<uint32_t>(RowEnd - q) : n;
+            if (count > static_cast<uint32_t>(RowEnd - q))
+                LineOverflow();
+            CopyBytes(q, Prev + (q - Row), count);
+            q += count;
+        } else {
+            fill(c, next());
         }
     }
+    St.P = p;
+    Q = q;
 }
 
 } // namespace
 
 void TKX7ImageSegment::DecodeLines(const uint8_t* Source, uint8_t* Dest, uint16_t CodedSize,
                                    uint16_t Width, uint16_t Rows, bool Raw) {
-    if (!Raw && E1 == E2)
+    const uint8_t e1 = E1, e2 = E2;
+    if (!Raw && e1 == e2)
         InvalidLineCode();
     const uint32_t stride = TKX7Image::Stride(Width);
-    TSource src{Source, CodedSize};
+    TLineState st{Source, Source + CodedSize};
     for (uint32_t j = 0; j < Rows; ++j) {
-        TRowWriter out{Dest + j * stride, j > 0 ? Dest + (j - 1) * stride : nullptr, Width};
-        while (out.Col < out.Width) {
-            if (src.Pos >= src.Size)
+        uint8_t* const row = Dest + j * stride;
+        uint8_t* const rowEnd = row + Width;
+        const uint8_t* const prev = j > 0 ? row - stride : nullptr;
+        uint8_t* q = row;
+        while (q < rowEnd) {
+            if (st.P >= st.End)
                 SourceOverflow();
-            uint8_t code = Raw ? 0 : src.Next();
-            if (j == 0 && (code == 2 || code == 7 || code >= 8))
+            const uint8_t code = Raw ? 0 : *st.P++;
+            if (!prev && (code == 2 || code == 7 || code >= 8))
                 InvalidLineCode();
+            const auto room = static_cast<uint32_t>(rowEnd - q);
             switch (code) {
-            case 0: {
-                uint32_t n = out.Room();
-                std::memcpy(out.Row + out.Col, src.Take(n), n);
-                out.Col = out.Width;
+            case 0:
+                if (room > static_cast<uint32_t>(st.End - st.P))
+                    SourceOverflow();
+                CopyBytes(q, st.P, room);
+                st.P += room;
+                q = rowEnd;
                 break;
-            }
             case 1:
             case 3:
             case 4:
             case 5:
-                DecodeEscapeRuns(src, out, E1, E2);
+                DecodeEscapeRuns(st, row, rowEnd, q, prev, e1, e2);
                 break;
             case 2:
-                DecodeEscapeRuns(src, out, E1, E2);
-                for (uint32_t x = 0; x < out.Width; ++x)
-                    out.Row[x] ^= out.Prev[x];
+                DecodeEscapeRuns(st, row, rowEnd, q, prev, e1, e2);
+                XorRow(row, prev, Width);
                 break;
             case 6:
-                out.Fill(out.Room(), src.Next());
+                if (st.P >= st.End)
+                    SourceOverflow();
+                FillBytes(q, *st.P++, room);
+                q = rowEnd;
                 break;
             case 7:
-                out.Copy(out.Room());
+                CopyBytes(q, prev + (q - row), room);
+                q = rowEnd;
                 break;
             default:
-                out.Copy(code);
+                if (code > room)
+                    LineOverflow();
+                CopyBytes(q, prev + (q - row), code);
+                q += code;
                 break;
             }
         }
-        std::memset(out.Row + Width, 0, stride - Width);
+        std::memset(rowEnd, 0, stride - Width);
     }
 }
 
 void TKX7ImageSegment::DecodeRuns(const uint8_t* Source, uint8_t* Dest, uint16_t CodedSize,
                                   uint16_t Width, uint16_t Rows) {
-    if (E1 == E2)
+    const uint8_t e1 = E1;
+    if (e1 == E2)
         InvalidLineCode();
     const uint32_t stride = TKX7Image::Stride(Width);
-    TSource src{Source, CodedSize};
+    const uint8_t* p = Source;
+    const uint8_t* const end = Source + CodedSize;
+    auto next = [&]() -> uint8_t {
+        if (p >= end)
+            SourceOverflow();
+        return *p++;
+    };
+    // One run state for the whole segment: a run may go on into the next row.
     uint8_t value = 0;
     uint32_t due = 0;
     for (uint32_t j = 0; j < Rows; ++j) {
-        uint8_t* row = Dest + j * stride;
-        uint32_t col = 0;
-        while (col < Width) {
+        uint8_t* q = Dest + j * stride;
+        uint8_t* const rowEnd = q + Width;
+        while (q < rowEnd) {
             if (due == 0) {
-                uint8_t b = src.Next();
-                if (b != E1) {
-                    // A stretch of plain pixels, copied in one go.
-                    uint32_t pos = src.Pos - 1;
-                    row[col++] = b;
-                    ++pos;
-                    while (col < Width && pos < src.Size && src.Bytes[pos] != E1)
-                        row[col++] = src.Bytes[pos++];
-                    src.Pos = pos;
+                const uint8_t b = next();
+                if (b != e1) {
+                    *q++ = b;
+                    while (q < rowEnd && p < end && *p != e1)
+                        *q++ = *p++;
                     continue;
                 }
-                uint8_t c = src.Next();
+                const uint8_t c = next();
                 if (c < 2) {
-                    value = E1;
+                    value = e1;
                     due = c + 1u;
                 } else {
-                    value = src.Next();
+                    value = next();
                     due = c;
                 }
             }
-            uint32_t n = due < Width - col ? due : Width - col;
-            std::memset(row + col, value, n);
-            col += n;
+            const auto room = static_cast<uint32_t>(rowEnd - q);
+            const uint32_t n = due < room ? due : room;
+            FillBytes(q, value, n);
+            q += n;
             due -= n;
         }
-        std::memset(row + Width, 0, stride - Width);
+        std::memset(rowEnd, 0, stride - Width);
     }
 }
 

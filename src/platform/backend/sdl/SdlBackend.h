@@ -53,6 +53,7 @@ public:
 private:
     struct WindowRecord {
         SDL_Window* Sdl = nullptr;
+        NativeStyle Style = NativeStyle::Framed;
         unsigned long X11 = 0;   // its X11 id, 0 when SDL runs on another video driver
         bool Reparented = false; // a child of a foreign window: bounds are the parent's
         bool Gone = false;       // destroyed with its foreign parent: nothing is sent to it

@@ -28,11 +28,12 @@ NativeWindow SdlBackend::CreateWindow(const NativeWindowSpec& Spec) {
     case NativeStyle::Framed:
         break;
     case NativeStyle::FullScreenOnTop: {
-        const TPoint s = ScreenSize();
-        x = 0;
-        y = 0;
-        w = std::max(1, s.X);
-        h = std::max(1, s.Y);
+        SDL_Rect screen{0, 0, 1, 1};
+        SDL_GetDisplayBounds(0, &screen);
+        x = screen.x;
+        y = screen.y;
+        w = std::max(1, screen.w);
+        h = std::max(1, screen.h);
         flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP;
         break;
     }
@@ -47,6 +48,7 @@ NativeWindow SdlBackend::CreateWindow(const NativeWindowSpec& Spec) {
         return 0;
     WindowRecord rec;
     rec.Sdl = sw;
+    rec.Style = Spec.Style;
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (SDL_GetWindowWMInfo(sw, &info) && info.subsystem == SDL_SYSWM_X11) {
@@ -86,9 +88,12 @@ void SdlBackend::ShowWindow(NativeWindow W, bool Visible) {
     // Showing a window that X11 no longer has would wait for a map that never comes.
     if (!rec || rec->Gone)
         return;
-    if (Visible)
+    if (Visible) {
         SDL_ShowWindow(rec->Sdl);
-    else
+        // The saver's keys and mouse must come to it, not to what was in front before.
+        if (rec->Style == NativeStyle::FullScreenOnTop)
+            SDL_RaiseWindow(rec->Sdl);
+    } else
         SDL_HideWindow(rec->Sdl);
 }
 
