@@ -1,6 +1,6 @@
 // The drawing surface over an image's segments: clip and row access, fill and blits, the
 // damage list and its display, and the sprite layers a surface shows over its own pixels.
-// Includes the foundation lists and platform types; the image and the GDI only by declaration.
+// Includes the foundation lists, platform types and the GDI; the image only by declaration.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +8,7 @@
 
 #include "foundation/PriList.h"
 #include "foundation/VYNList.h"
+#include "platform/system/Gdi.h"
 #include "platform/system/Types.h"
 
 class TKX7Image;
@@ -151,6 +152,10 @@ public:
     void ClearDamage() { Damage.Clear(); }
     void DamageAll() { AddDamage(GetBounds()); }
     TRect SegmentRect(uint16_t K) const;
+    // Shows SourceRect one to one at DestPoint of DC, segment by segment; the sum of the
+    // scan-line counts the platform reports.
+    int32_t Display(HDC DC, const TPoint& DestPoint, const TRect& SourceRect);
+    void DisplayDamage(HDC DC, const TPoint& Origin);
 
     // Layers.
     void AddParkedLayer(TKX7ImageData* Source, uint16_t Priority);
