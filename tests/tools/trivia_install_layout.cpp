@@ -1,6 +1,7 @@
 // The install script: the trivia file and the songs reach the data root's folders, and the
 // preferences file gets "HomePath" while every other value of an existing file stays.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -24,7 +25,7 @@ void Put(const fs::path& p, const std::string& text) {
 class InstallLayout : public ::testing::Test {
 protected:
     void SetUp() override {
-        base = fs::path(::testing::TempDir()) / "vls_install_layout";
+        base = fs::path(::testing::TempDir()) / ("vls_install_layout_" + std::to_string(getpid()));
         fs::remove_all(base);
         app = base / "prefix/share/vlscrsav";
         root = base / "data/Hearthplay/Vellicort Screen Saver";
