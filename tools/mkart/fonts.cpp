@@ -76,7 +76,7 @@ double FitSize(cairo_t* cr, const FontSheet& f) {
         adv += e.x_advance;
         wid += m.Glyphs[s].Width;
     }
-    for (const char* probe : {"\xC3\x80\xC3\x85\xC3\x89", "gjpqy"}) {
+    for (const char* probe : {"HdlbkfT", "gjpqy"}) {
         cairo_text_extents_t e;
         cairo_text_extents(cr, probe, &e);
         above = std::max(above, -e.y_bearing);
@@ -110,9 +110,9 @@ std::vector<ArtImage> MakeFonts() {
             cairo_text_extents(s.Cr, text.c_str(), &e);
             if (e.width <= 0)
                 continue; // a space: no ink
-            // Stretch the advance onto the slot, then make sure the ink fits it.
-            double sx = std::min(1.2, g.Width / std::max(1.0, e.x_advance));
-            sx = std::min(sx, (g.Width - 0.2) / e.width);
+            // The ink fills the slot's width, unless that would stretch a narrow glyph out of
+            // shape; then it keeps a moderate stretch and sits in the middle.
+            double sx = std::min(1.3, (g.Width - 0.15) / e.width);
             double inkLeft = e.x_bearing * sx, inkW = e.width * sx;
             double ox = g.X + (g.Width - inkW) / 2 - inkLeft;
             // Squeeze tall glyphs toward the baseline so they stay inside the cell.
