@@ -183,3 +183,74 @@ TEST_F(Creation, TimerRunsOnlyWithEnabledIntervalAndHandler) {
 }
 
 } // namespace
+
+namespace {
+
+class TActivity : public TObject {
+public:
+    std::vector<std::string> Log;
+    void AppActivate(TObject*) { Log.push_back("app on"); }
+    void AppDeactivate(TObject*) { Log.push_back("app off"); }
+    void FormActivate(TObject*) { Log.push_back("form on"); }
+    void FormDeactivate(TObject*) { Log.push_back("form off"); }
+};
+
+using FormWindows = FormsTest;
+
+TEST_F(FormWindows, ShowingActivatesAndTheApplicationHearsIt) {
+    TActivity a;
+    Application->OnActivate = TNotifyEvent(&a, &TActivity::AppActivate);
+    Application->OnDeactivate = TNotifyEvent(&a, &TActivity::AppDeactivate);
+    TForm* f = nullptr;
+    Application->CreateForm(f);
+    f->OnActivate = TNotifyEvent(&a, &TActivity::FormActivate);
+    f->OnDeactivate = TNotifyEvent(&a, &TActivity::FormDeactivate);
+    f->Show();
+    EXPECT_TRUE(f->Active());
+    const HWND dialog = H->AddForeignWindow(u"Display Properties", 10, 10);
+    SetForegroundWindow(dialog);
+    EXPECT_FALSE(f->Active());
+    EXPECT_EQ(a.Log, (std::vector<std::string>{"app on", "form on", "form off", "app off"}));
+}
+
+TEST_F(FormWindows, MaximizedBorderlessFormFillsTheScreenOnTop) {
+    H->SetScreenSize(640, 480);
+    TForm* f = nullptr;
+    Application->CreateForm(f);
+    f->SetWindowState(wsMaximized);
+    f->SetBorderStyle(bsNone);
+    f->SetFormStyle(fsStayOnTop);
+    f->Show();
+    const THeadlessBackend::Window* w = H->Find(H->NewestWindow());
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Spec.Style, NativeStyle::FullScreenOnTop);
+    EXPECT_EQ(f->BoundsRect(), (TRect{0, 0, 640, 480}));
+    EXPECT_EQ(WindowFramebuffer(f->Handle())->Width, 640);
+}
+
+TEST_F(FormWindows, FormParentedIntoAPreviewWindowTakesItsPlace) {
+    const HWND preview = H->AddForeignWindow(u"preview", 152, 112);
+    TForm* f = nullptr;
+    Application->CreateForm(f);
+    f->SetBounds(300, 200, 152, 112);
+    f->SetParentWindow(preview);
+    f->Show();
+    const THeadlessBackend::Window* w = H->Find(H->NewestWindow());
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Parent, preview);
+    EXPECT_EQ(w->Bounds, (TRect{0, 0, 152, 112}));
+    EXPECT_TRUE(w->Visible);
+    EXPECT_EQ(f->Left(), 0);
+    TPanel* p = new TPanel(f);
+    p->SetParent(f);
+    EXPECT_EQ(GetParentForm(p), f);
+}
+
+TEST_F(FormWindows, ScreenSaveCommandReachesTheWindowProcedure) {
+    TForm* f = nullptr;
+    Application->CreateForm(f);
+    EXPECT_EQ(SendMessage(f->Handle(), WM_SYSCOMMAND, SC_SCREENSAVE, 0), 0);
+    EXPECT_TRUE(IsWindow(f->Handle())); // nothing happens by default
+}
+
+} // namespace

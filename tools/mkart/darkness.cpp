@@ -108,7 +108,7 @@ void DrawCandle(cairo_t* cr, bool lit, int frame) {
 void PaintNight(Surface& s, const RoomState& st) {
     LightMap map;
     map.AddRadial(FlameX, FlameY, 62, CandleLight, 1.5);
-    map.AddRadial(261, 330, 30, Hex(0xFF7A30), 0.55);
+    map.AddRadial(261, 332, 24, Hex(0xFF7A30), 0.32);
     for (int i = 0; i < LightCount; ++i) {
         TPoint o = BulbCellOrigin(i);
         static constexpr uint32_t glow[6] = {0xFF4030, 0x40E060, 0x5080FF,

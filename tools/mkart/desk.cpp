@@ -398,7 +398,6 @@ void DrawDeskTable(cairo_t* cr) {
 
 ArtImage MakeDesk() {
     ArtImage img("desk_gfx", 338, 268, true);
-    img.Dither = false;
     for (size_t k = 0; k < img.Key.size(); ++k)
         img.Key[k] = 1;
     Surface room(640, 480);

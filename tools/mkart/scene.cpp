@@ -254,8 +254,7 @@ void DrawRoomLight(cairo_t* cr) {
 
 void DrawMouseHole(cairo_t* cr) {
     cairo_move_to(cr, 186, FloorTop);
-    cairo_line_to(cr, 186, 334);
-    cairo_curve_to(cr, 186, 322, 209, 322, 209, 334);
+    cairo_arc(cr, 197.5, 334, 11.5, M_PI, 2 * M_PI);
     cairo_line_to(cr, 209, FloorTop);
     cairo_close_path(cr);
     SetColour(cr, Hex(0x0C0604));
