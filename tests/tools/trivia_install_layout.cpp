@@ -1,12 +1,14 @@
 // The install script: the trivia file and the songs reach the data root's folders, and the
 // preferences file gets "HomePath" while every other value of an existing file stays.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -25,7 +27,10 @@ void Put(const fs::path& p, const std::string& text) {
 class InstallLayout : public ::testing::Test {
 protected:
     void SetUp() override {
-        base = fs::path(::testing::TempDir()) / ("vls_install_layout_" + std::to_string(getpid()));
+        // CTest runs the cases as parallel processes: each needs a folder of its own.
+        base = fs::path(::testing::TempDir()) /
+               ("vls_install_layout_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(base);
         app = base / "prefix/share/vlscrsav";
         root = base / "data/Hearthplay/Vellicort Screen Saver";
