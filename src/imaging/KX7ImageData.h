@@ -8,6 +8,7 @@
 
 #include "foundation/PriList.h"
 #include "foundation/VYNList.h"
+#include "platform/system/Gdi.h"
 #include "platform/system/Types.h"
 
 class TKX7Image;
@@ -151,6 +152,10 @@ public:
     void ClearDamage() { Damage.Clear(); }
     void DamageAll() { AddDamage(GetBounds()); }
     TRect SegmentRect(uint16_t K) const;
+    // Shows SourceRect one to one at DestPoint of DC, segment by segment; the sum of the
+    // scan-line counts the platform reports.
+    int32_t Display(HDC DC, const TPoint& DestPoint, const TRect& SourceRect);
+    void DisplayDamage(HDC DC, const TPoint& Origin);
 
     // Layers.
     void AddParkedLayer(TKX7ImageData* Source, uint16_t Priority);

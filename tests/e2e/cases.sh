@@ -7,6 +7,10 @@
 #   parent-gone the preview parent is destroyed under it: it ends with exit 0, no X error
 #   fullscreen  it covers the 1024 x 768 screen, borderless and kept on top, with the pixels
 #   upload      (--upload) only the 200 x 200 rectangle presented reaches the screen
+#   box         (box) the layer's message box shows its text on grey; KEY (Return or
+#               Escape) answers it; exit 0
+#   choice      (which) the real backend by default, the headless one when VLS_BACKEND asks,
+#               and a clear failure without a display
 #   idle        at steady state it takes under 1% of one core over 10 s
 # Needs DISPLAY (see run-xvfb) and XCHECK (the checker program).
 set -u
@@ -66,7 +70,7 @@ settle() { # window, first check
 }
 
 press_key() { # window
-  xdotool windowfocus --sync "$1" key Escape || fail "xdotool could not send the key"
+  xdotool windowfocus --sync "$1" key "${KEY:-Escape}" || fail "xdotool could not send the key"
 }
 
 find_window() {
@@ -139,6 +143,32 @@ upload)
     0,20,60,200,336699 260,20,60,200,336699
   press_key "$win"
   expect_exit_0
+  ;;
+box)
+  start box
+  find_window
+  settle "$win" 0,0,8,8,c0c0c0
+  check_pixels "$win" 0,0,8,8,c0c0c0
+  # Both lines of text: dark pixels where each line is drawn.
+  for band in 16,16,200,14 16,34,200,14; do
+    IFS=, read -r x y w h <<<"$band"
+    dark=$("$XCHECK" count "$win" "$x" "$y" "$w" "$h" 606060)
+    echo "dark pixels in $band: $dark"
+    [ "${dark:-0}" -gt 30 ] || fail "no text in $band"
+  done
+  press_key "$win"
+  expect_exit_0
+  ;;
+choice)
+  [ "$(VLS_BACKEND=headless "$program" which)" = headless ] || fail "VLS_BACKEND=headless ignored"
+  [ "$("$program" which)" = sdl ] || fail "the real backend is not the default"
+  [ "$(VLS_BACKEND=sdl "$program" which)" = sdl ] || fail "VLS_BACKEND=sdl is not the real one"
+  if DISPLAY=:0.999 "$program" which >"$tmp/out" 2>"$tmp/err"; then
+    fail "without a display the choice succeeded"
+  fi
+  grep -qi display "$tmp/err" || fail "no reason given without a display: $(cat "$tmp/err")"
+  [ "$(DISPLAY= VLS_BACKEND=headless "$program" which)" = headless ] ||
+    fail "the headless backend needs no display"
   ;;
 idle)
   if [ -x /usr/bin/time ]; then

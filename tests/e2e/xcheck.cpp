@@ -21,6 +21,7 @@ int Usage() {
                          "       xcheck geometry WINDOW            (root x y, w h, parent)\n"
                          "       xcheck props WINDOW               (above, borderless)\n"
                          "       xcheck expect WINDOW X Y W H RRGGBB\n"
+                         "       xcheck count WINDOW X Y W H MAXRGB (pixels no brighter)\n"
                          "       xcheck parent W H                 (prints the id, then stays)\n"
                          "       xcheck intern-motif               (as a window manager would)\n");
     return 2;
@@ -140,36 +141,57 @@ int Props(Display* d, Window w) {
     return 0;
 }
 
-int Expect(Display* d, Window w, int x, int y, int wd, int ht, unsigned long rgb) {
+// The area's pixels as 0xRRGGBB, row by row; empty when it cannot be read.
+std::vector<unsigned long> Read(Display* d, Window w, int x, int y, int wd, int ht) {
+    std::vector<unsigned long> out;
     XImage* img = XGetImage(d, w, x, y, static_cast<unsigned>(wd), static_cast<unsigned>(ht),
                             AllPlanes, ZPixmap);
     if (!img) {
         std::fprintf(stderr, "xcheck: cannot read %dx%d at %d,%d\n", wd, ht, x, y);
-        return 1;
+        return out;
     }
-    int bad = 0;
-    for (int j = 0; j < ht && bad == 0; ++j)
+    auto channel = [](unsigned long p, unsigned long mask) {
+        int shift = 0;
+        while (mask && !(mask & 1)) {
+            mask >>= 1;
+            ++shift;
+        }
+        return (p >> shift) & 0xFF;
+    };
+    for (int j = 0; j < ht; ++j)
         for (int i = 0; i < wd; ++i) {
             const unsigned long p = XGetPixel(img, i, j);
-            auto channel = [p](unsigned long mask) {
-                int shift = 0;
-                while (mask && !(mask & 1)) {
-                    mask >>= 1;
-                    ++shift;
-                }
-                return (p >> shift) & 0xFF;
-            };
-            const unsigned long got = (channel(img->red_mask) << 16) |
-                                      (channel(img->green_mask) << 8) | channel(img->blue_mask);
-            if (got != rgb) {
-                std::fprintf(stderr, "xcheck: pixel %d,%d is %06lx, expected %06lx\n", x + i, y + j,
-                             got, rgb);
-                ++bad;
-                break;
-            }
+            out.push_back((channel(p, img->red_mask) << 16) | (channel(p, img->green_mask) << 8) |
+                          channel(p, img->blue_mask));
         }
     XDestroyImage(img);
-    return bad ? 1 : 0;
+    return out;
+}
+
+int Expect(Display* d, Window w, int x, int y, int wd, int ht, unsigned long rgb) {
+    const std::vector<unsigned long> px = Read(d, w, x, y, wd, ht);
+    if (px.empty())
+        return 1;
+    for (size_t k = 0; k < px.size(); ++k)
+        if (px[k] != rgb) {
+            std::fprintf(stderr, "xcheck: pixel %d,%d is %06lx, expected %06lx\n",
+                         x + static_cast<int>(k % wd), y + static_cast<int>(k / wd), px[k], rgb);
+            return 1;
+        }
+    return 0;
+}
+
+// Pixels no brighter than Max in every channel.
+int Count(Display* d, Window w, int x, int y, int wd, int ht, unsigned long Max) {
+    const std::vector<unsigned long> px = Read(d, w, x, y, wd, ht);
+    if (px.empty())
+        return 1;
+    long n = 0;
+    for (unsigned long p : px)
+        n += ((p >> 16) & 0xFF) <= ((Max >> 16) & 0xFF) &&
+             ((p >> 8) & 0xFF) <= ((Max >> 8) & 0xFF) && (p & 0xFF) <= (Max & 0xFF);
+    std::printf("%ld\n", n);
+    return 0;
 }
 
 int Parent(Display* d, int wd, int ht) {
@@ -225,6 +247,9 @@ int main(int argc, char** argv) {
     } else if (cmd == "expect" && argc == 8) {
         rc = Expect(d, Number(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]),
                     std::atoi(argv[6]), std::strtoul(argv[7], nullptr, 16));
+    } else if (cmd == "count" && argc == 8) {
+        rc = Count(d, Number(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]),
+                   std::atoi(argv[6]), std::strtoul(argv[7], nullptr, 16));
     } else if (cmd == "intern-motif" && argc == 2) {
         // SDL writes the frame hints only when a window manager has made their atom known.
         XInternAtom(d, "_MOTIF_WM_HINTS", False);

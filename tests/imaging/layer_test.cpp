@@ -275,3 +275,14 @@ TEST_F(THostFixture, ScaleOfEqualTermsIsNotScaled) {
     EXPECT_EQ(n->Box(), (TRect{4, 4, 10, 13}));
     ExpectComposed();
 }
+
+TEST(Layer, SourceGoingAwayLeavesNoLayerEvenWhenItsHostCannotBeDrawn) {
+    TTestSurface host(20, 20);
+    {
+        TTestSurface src(5, 5);
+        host->AddLayer(src.Data, TPoint{1, 1}, 1, src->GetBounds());
+        host.Image->Segments[0]->FreeBuffer();
+    }
+    EXPECT_TRUE(host->Layers.IsEmpty());
+    EXPECT_EQ(host->UpdateLock, 0);
+}

@@ -7,6 +7,9 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <cstring>
+
 SdlBackend::SdlBackend() {
     // Ctrl+C and kill must end the program as usual: SDL would turn them into a quit event
     // that no window of the layer asks for.
@@ -19,6 +22,15 @@ SdlBackend::SdlBackend() {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         ErrorText = std::string("cannot open the display: ") + SDL_GetError();
+        return;
+    }
+    // Without a display SDL falls back to drawing nowhere; a saver nobody can see or close is
+    // a failure to start, unless someone asked for that driver by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!std::getenv("SDL_VIDEODRIVER") && driver &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        ErrorText = "cannot open the display: no X11 or Wayland display (is DISPLAY set?)";
+        SDL_Quit();
         return;
     }
     WakeEventType = SDL_RegisterEvents(1);
