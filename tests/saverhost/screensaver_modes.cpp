@@ -168,6 +168,16 @@ TEST_F(ScreenSaverTest, PreviewBecomesAChildOfTheGivenWindow) {
     EXPECT_EQ(f.Saver->SavedWndProc, nullptr); // no filter outside saver mode
 }
 
+TEST_F(ScreenSaverTest, APreviewWindowWithoutHeightIsNoDivisionByZero) {
+    ForeignWindow parent = Headless().AddForeignWindow(u"preview", 152, 0);
+    std::string id = std::to_string(parent);
+    TTestForm& f = Start({"/p", id.c_str()});
+    EXPECT_EQ(f.Saver->PreviewWidth(), 152);
+    EXPECT_EQ(f.Saver->PreviewHeight(), 0);
+    EXPECT_EQ(f.ParentWindow(), static_cast<HWND>(parent));
+    EXPECT_EQ(f.pnlA->Width(), 200); // not scaled
+}
+
 TEST_F(ScreenSaverTest, PreviewWithoutAUsableWindowIsNeitherSizedNorParented) {
     for (auto args :
          {std::vector<const char*>{"/p:1234"}, std::vector<const char*>{"/p", "0"},
