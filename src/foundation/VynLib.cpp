@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "platform/forms/Forms.h"
+
 int32_t IntMax(int32_t A, int32_t B) {
     return A > B ? A : B;
 }
@@ -17,6 +19,13 @@ int32_t Clamp(int32_t Value, int32_t Low, int32_t High) {
 
 bool StrContains(const String& Sub, const String& S) {
     return !Sub.empty() && S.find(Sub) != String::npos;
+}
+
+void MsgBox(const String& Caption, const String& Text) {
+    if (Application != nullptr)
+        Application->MessageBox(Text, Caption, MB_OK);
+    else
+        MessageBox(0, Text, Caption, MB_OK);
 }
 
 TPoint AddPoints(TPoint A, TPoint B) {

@@ -9,6 +9,8 @@ int32_t IntMax(int32_t A, int32_t B);
 int32_t Clamp(int32_t Value, int32_t Low, int32_t High);
 // Case-sensitive; an empty Sub is never contained.
 bool StrContains(const String& Sub, const String& S);
+// The application's message box: Text under Caption, one OK button, no icon.
+void MsgBox(const String& Caption, const String& Text);
 
 TPoint AddPoints(TPoint A, TPoint B);
 TPoint SubtractPoints(TPoint A, TPoint B);

@@ -1,6 +1,6 @@
 // The drawing surface over an image's segments: clip and row access, fill and blits, the
 // damage list and its display, and the sprite layers a surface shows over its own pixels.
-// Includes the foundation lists and platform types; the image and the GDI only by declaration.
+// Includes the foundation lists, platform types and the GDI; the image only by declaration.
 #pragma once
 
 #include <cstdint>

@@ -23,12 +23,12 @@ public:
         // Sources: opaque, transparent with several frames, a tiny one, and a pattern
         // surface that plain drawing copies from.
         sources_.push_back(std::make_unique<TTestSurface>(6, 5));
-        sources_.push_back(std::make_unique<TTestSurface>(7, 12, 9));
+        sources_.push_back(std::make_unique<TTestSurface>(7, 12, 55));
         sources_.push_back(std::make_unique<TTestSurface>(3, 2));
         for (size_t k = 0; k < sources_.size(); ++k)
             Paint(*sources_[k], static_cast<uint8_t>(40 * k + 11));
         sources_[1]->Data->SetFrameHeight(4);
-        paint_ = std::make_unique<TTestSurface>(10, 9, 0);
+        paint_ = std::make_unique<TTestSurface>(10, 9, 105);
         Paint(*paint_, 100);
     }
 
@@ -111,8 +111,10 @@ public:
         }
         case 12: {
             // A source changes: every host that shows it is drawn again there.
+            // Half of the fills of a transparent source make its pixels transparent.
             TKX7ImageData* s = RandomSource();
-            s->FillRect(RandomRectIn(*s), static_cast<uint8_t>(Pick(0, 255)));
+            const int colour = s->Transparent && Pick(0, 1) ? s->TransIndex : Pick(0, 255);
+            s->FillRect(RandomRectIn(*s), static_cast<uint8_t>(colour));
             break;
         }
         case 13:

@@ -286,3 +286,20 @@ TEST(Layer, SourceGoingAwayLeavesNoLayerEvenWhenItsHostCannotBeDrawn) {
     EXPECT_TRUE(host->Layers.IsEmpty());
     EXPECT_EQ(host->UpdateLock, 0);
 }
+
+TEST_F(THostFixture, DrawingUnderTheUpdateLockLiftsNoLayer) {
+    host->AddLayer(a.Data, TPoint{2, 2}, 1, a->GetBounds());
+    host->ClearDamage();
+    host->UpdateLock = 1;
+    host->FillRect(TRect{0, 0, 6, 6}, 9);
+    host->Draw(TPoint{20, 20}, b.Data, b->GetBounds());
+    host->UpdateLock = 0;
+    EXPECT_EQ(host.Get(3, 3), 9);
+    EXPECT_EQ(host.Get(0, 0), 9);
+    EXPECT_EQ(host.Get(25, 21), 202);
+    EXPECT_FALSE(host->HasDamage());
+    // The layer's saved background was not touched: hiding it gives back what lay under it
+    // before the fill.
+    host->SetLayerVisible(a.Data, false);
+    EXPECT_EQ(host.Get(3, 3), own.Get(3, 3));
+}

@@ -177,6 +177,18 @@ TEST_F(Messages, WindowsAndForeignWindowsByCaption) {
     EXPECT_FALSE(IsWindow(Wnd));
 }
 
+TEST_F(Messages, WindowContextDrawsIntoTheFramebufferAndTheScreenContextReadsTheDisplay) {
+    HDC dc = GetDC(Wnd);
+    ASSERT_NE(dc, nullptr);
+    FillSolidRect(dc, TRect{0, 0, 4, 4}, RGB(1, 2, 3));
+    EXPECT_EQ(ReleaseDC(Wnd, dc), 1);
+    PresentChanges();
+    EXPECT_EQ(H->ScreenPixel(Native, 3, 3), 0x010203u);
+    HDC screen = GetDC(0);
+    EXPECT_EQ(GetDeviceCaps(screen, NUMCOLORS), -1);
+    ReleaseDC(0, screen);
+}
+
 TEST_F(Messages, CursorCountAndSaverFlag) {
     EXPECT_EQ(ShowCursor(FALSE), -1);
     EXPECT_FALSE(H->CursorVisible);

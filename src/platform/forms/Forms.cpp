@@ -20,6 +20,12 @@ TShiftState KeyShift() {
 
 } // namespace
 
+TForm* GetParentForm(TControl* Control) {
+    while (Control != nullptr && Control->Parent() != nullptr)
+        Control = Control->Parent();
+    return dynamic_cast<TForm*>(Control);
+}
+
 TForm::TForm(TComponent* AOwner) : TWinControl(AOwner) {
     FVisible = false;
     FWidth = 320;

@@ -178,6 +178,9 @@ public:
     int32_t Height() const;
 };
 
+// The form that holds Control (its topmost parent), or nullptr.
+TForm* GetParentForm(TControl* Control);
+
 extern TApplication* Application;
 extern TScreen* Screen;
 

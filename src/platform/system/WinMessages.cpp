@@ -418,3 +418,21 @@ BOOL GetClientRect(HWND hWnd, TRect& Rect) {
     Rect = TRect{0, 0, w, h};
     return TRUE;
 }
+
+HDC GetDC(HWND hWnd) {
+    if (hWnd == 0)
+        return CreateFramebufferDC(nullptr, TPoint{}, TRect{}, 0);
+    const TWindowRec* r = FindRec(hWnd);
+    TFramebuffer* fb = WindowFramebuffer(GetTopLevel(hWnd));
+    if (r == nullptr || fb == nullptr)
+        return nullptr;
+    const TPoint o = TopLevelOffset(hWnd);
+    const TRect clip{o.X, o.Y, o.X + (r->Bounds.Right - r->Bounds.Left),
+                     o.Y + (r->Bounds.Bottom - r->Bounds.Top)};
+    return CreateFramebufferDC(fb, o, clip, hWnd);
+}
+
+int ReleaseDC(HWND hWnd, HDC DC) {
+    (void)hWnd;
+    return DeleteFramebufferDC(DC) ? 1 : 0;
+}

@@ -9,6 +9,7 @@
 
 #include "platform/backend/Backend.h"
 #include "platform/system/Framebuffer.h"
+#include "platform/system/Gdi.h"
 #include "platform/system/WinTypes.h"
 
 constexpr int GWLP_USERDATA = -21;
@@ -86,6 +87,10 @@ BOOL ValidateRect(HWND hWnd, const TRect* Rect);
 // Takes the invalid area of a top-level window (empty when none) and validates it.
 TRect TakeInvalidArea(HWND hWnd, bool& Erase);
 BOOL GetClientRect(HWND hWnd, TRect& Rect);
+// A context over the window's client area (0: the screen's context, which draws nothing);
+// give it back with ReleaseDC.
+HDC GetDC(HWND hWnd);
+int ReleaseDC(HWND hWnd, HDC DC);
 
 // The system's user interface.
 HWND FindWindow(const char16_t* ClassName, const char16_t* WindowName);

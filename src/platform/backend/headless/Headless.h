@@ -62,7 +62,8 @@ public:
     // The test's side.
     void SetScreenSize(int32_t W, int32_t H) { FScreen = {W, H}; }
     void SetMousePosition(int32_t X, int32_t Y) { FMouse = {X, Y}; }
-    void AdvanceMs(uint64_t Ms) { FNowNs += Ms * 1000000ull; }
+    // Moves the virtual clock on and wakes whoever sleeps on it.
+    void AdvanceMs(uint64_t Ms);
     uint64_t NowMs() const { return FNowNs.load() / 1000000ull; }
     // Local time reads Start plus the virtual time passed since this call.
     void SetLocalTime(const BackendLocalTime& Start);

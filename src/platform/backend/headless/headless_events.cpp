@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/backend/headless/Headless.h"
+#include "platform/system/Clock.h"
 
 namespace {
 
@@ -110,16 +111,23 @@ bool THeadlessBackend::WaitEvent(BackendEvent& Event, int32_t TimeoutMs) {
             const uint64_t at = it->first * NsPerMs;
             std::function<void()> action = std::move(it->second);
             FScript.erase(it);
-            if (at > FNowNs.load())
+            if (at > FNowNs.load()) {
                 FNowNs = at;
+                NotifyClockChanged();
+            }
             lock.unlock();
             action();
             lock.lock();
-            continue;
+            // The action may have posted messages the layer must see before waiting on.
+            if (!FEvents.empty())
+                continue;
+            return false;
         }
         if (TimeoutMs >= 0) {
-            if (target > FNowNs.load())
+            if (target > FNowNs.load()) {
                 FNowNs = target;
+                NotifyClockChanged();
+            }
             return false;
         }
         // Only another thread can end this wait now.
@@ -128,6 +136,11 @@ bool THeadlessBackend::WaitEvent(BackendEvent& Event, int32_t TimeoutMs) {
             throw std::runtime_error("headless backend: the loop waits for an event that "
                                      "nothing will send");
     }
+}
+
+void THeadlessBackend::AdvanceMs(uint64_t Ms) {
+    FNowNs += Ms * NsPerMs;
+    NotifyClockChanged();
 }
 
 void THeadlessBackend::SetLocalTime(const BackendLocalTime& Start) {

@@ -1,0 +1,107 @@
+// Threads: Synchronize runs on the main thread through the loop, suspension holds the thread
+// at its own checks, and destruction stops a suspended thread too. Also the palette
+// announcement from a realization that changed the system palette.
+#include "forms_fixture.h"
+
+#include <atomic>
+#include <cstdlib>
+
+#include "platform/forms/Threads.h"
+
+namespace {
+
+class TWorker : public TThread {
+public:
+    explicit TWorker(bool Suspended) : TThread(Suspended) {}
+    ~TWorker() override { Terminate(); }
+    std::atomic<int> Passes{0};
+    int Bumps = 0; // main thread only
+    std::thread::id BumpThread;
+    void Bump() {
+        ++Bumps;
+        BumpThread = std::this_thread::get_id();
+    }
+
+protected:
+    void Execute() override {
+        while (!Terminated()) {
+            ++Passes;
+            if (UseSync && Passes <= 3)
+                Synchronize(TMethod<>(this, &TWorker::Bump));
+            if (UseSync && Passes > 3)
+                return;
+            std::this_thread::yield();
+        }
+    }
+
+public:
+    bool UseSync = true;
+};
+
+using Threads = FormsTest;
+
+TEST_F(Threads, SynchronizeRunsOnTheMainThreadThroughTheLoop) {
+    TWorker w(false);
+    // The worker wakes the loop with every call it hands over.
+    while (w.Bumps < 3) {
+        Application->ProcessMessages();
+        if (w.Bumps < 3)
+            WaitMessage();
+    }
+    w.WaitFor();
+    EXPECT_EQ(w.Bumps, 3);
+    EXPECT_EQ(w.BumpThread, std::this_thread::get_id());
+}
+
+TEST_F(Threads, SuspendedThreadWaitsAndDestructionStillEndsIt) {
+    auto* w = new TWorker(true);
+    w->UseSync = false;
+    EXPECT_EQ(w->Passes, 0);
+    w->Resume();
+    while (w->Passes < 2)
+        std::this_thread::yield();
+    w->Suspend();
+    w->Terminate();
+    delete w; // lets it see the request and waits for it
+    SUCCEED();
+}
+
+TEST_F(Threads, NeverStartedThreadAnswersWaitForAtOnce) {
+    TWorker w(true);
+    EXPECT_EQ(w.WaitFor(), 0u);
+}
+
+class TPaletteForm : public TForm {
+public:
+    explicit TPaletteForm(TComponent* AOwner) : TForm(AOwner) {}
+    void WMPaletteChanged(TMessage& Message) override { Changers.push_back(Message.WParam); }
+    std::vector<WPARAM> Changers;
+};
+
+TEST_F(Threads, RealizingANewPaletteTellsEveryWindowWhoChangedIt) {
+    SetPaletteDevice(true);
+    TPaletteForm* a = nullptr;
+    TPaletteForm* b = nullptr;
+    Application->CreateForm(a);
+    Application->CreateForm(b);
+    b->Handle(); // only forms with a window hear it
+    constexpr int n = 256;
+    auto* lp =
+        static_cast<LOGPALETTE*>(std::calloc(1, sizeof(LOGPALETTE) + n * sizeof(PALETTEENTRY)));
+    lp->palVersion = 0x300;
+    lp->palNumEntries = n;
+    for (int i = 0; i < n; ++i)
+        lp->palPalEntry[i] = PALETTEENTRY{BYTE(i), BYTE(255 - i), BYTE(i / 2), 0};
+    HPALETTE pal = CreatePalette(lp);
+    std::free(lp);
+    HDC dc = a->Canvas()->Handle();
+    SelectPalette(dc, pal, FALSE);
+    EXPECT_GT(RealizePalette(dc), 0u);
+    EXPECT_EQ(a->Changers, std::vector<WPARAM>{a->Handle()});
+    EXPECT_EQ(b->Changers, std::vector<WPARAM>{a->Handle()});
+    FreeDeviceContexts();
+    DeleteObject(pal);
+    SetPaletteDevice(false);
+}
+
+} // namespace

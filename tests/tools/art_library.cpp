@@ -1,0 +1,124 @@
+// The image library the build made, opened with the saver's own library class: every image the
+// saver asks for by name, with its size and transparency, one key index throughout, and the
+// drawing rules the saver relies on (page key, candle mask, glyph cells).
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "display/ArtTables.h"
+#include "imaging/KX7Lib.h"
+#include "imaging/KX7Writer.h"
+#include "platform/system/Text.h"
+
+namespace {
+
+struct Expected {
+    const char* Name;
+    int W, H;
+    bool Transparent;
+};
+
+const Expected Images[] = {
+    {"scene", 640, 480, false},    {"darkness", 640, 480, false}, {"fire", 54, 504, false},
+    {"pendulum", 34, 965, false},  {"candle", 188, 360, true},    {"embers", 83, 132, false},
+    {"lights", 76, 1444, true},    {"desk_gfx", 338, 268, true},  {"notices", 105, 616, false},
+    {"parchmnt", 640, 480, false}, {"ornament", 1029, 781, true}, {"15bo18bp", 522, 168, true},
+    {"15bo18rp", 522, 168, true},  {"16cg24bp", 672, 233, true},  {"16cg24rp", 672, 233, true},
+    {"17co28bp", 684, 240, true},  {"17co28rp", 684, 240, true}};
+
+class ArtLibrary : public ::testing::Test {
+protected:
+    void SetUp() override {
+        lib = std::make_unique<TKX7Library>(nullptr);
+        lib->Open(FromAnsi(VLS_IMAGE_LIBRARY_FILE), true);
+    }
+    // Header and top-down pixels of one image.
+    std::vector<uint8_t> Pixels(const char* name, TKX7ImageHeader* header = nullptr) {
+        TImageNode* node = lib->GetImage(name);
+        if (header)
+            *header = node->Image->Header;
+        std::vector<uint8_t> px = ImagePixels(*node->Image);
+        lib->ReleaseImage(node);
+        return px;
+    }
+    std::unique_ptr<TKX7Library> lib;
+};
+
+} // namespace
+
+TEST_F(ArtLibrary, HoldsEveryImageTheSaverNamesWithItsSizeAndTransparency) {
+    std::vector<Expected> all(std::begin(Images), std::end(Images));
+    for (int h = 0; h < 12; ++h) {
+        static std::string names[12];
+        names[h] = "clocks" + std::string(h < 10 ? "0" : "") + std::to_string(h);
+        all.push_back({names[h].c_str(), 300, 480, false});
+    }
+    ASSERT_EQ(all.size(), 29u);
+    int key = -1;
+    for (const Expected& e : all) {
+        SCOPED_TRACE(e.Name);
+        ASSERT_TRUE(lib->ImageExists(e.Name));
+        TKX7ImageHeader h;
+        std::vector<uint8_t> px = Pixels(e.Name, &h);
+        EXPECT_EQ(h.Width, e.W);
+        EXPECT_EQ(h.Height, e.H);
+        EXPECT_EQ(h.Transparent != 0, e.Transparent);
+        if (key < 0)
+            key = h.TransparentIndex;
+        EXPECT_EQ(h.TransparentIndex, key) << "one key index for every image";
+        EXPECT_EQ(px.size(), size_t(e.W) * e.H);
+    }
+    const uint8_t* pal = lib->Palette.get();
+    EXPECT_EQ(pal[0] | pal[1] | pal[2], 0) << "index 0 is black";
+    EXPECT_EQ(pal[255 * 4] & pal[255 * 4 + 1] & pal[255 * 4 + 2], 255) << "index 255 is white";
+}
+
+TEST_F(ArtLibrary, PageOutsideIsTheKeyAndTheWritingAreaIsParchment) {
+    TKX7ImageHeader h;
+    std::vector<uint8_t> page = Pixels("parchmnt", &h);
+    uint8_t key = page[0];
+    EXPECT_EQ(key, h.TransparentIndex);
+    for (int y = 40; y < 440; ++y)
+        for (int x = 40; x < 600; ++x)
+            ASSERT_NE(page[size_t(y) * 640 + x], key) << x << ", " << y;
+}
+
+TEST_F(ArtLibrary, CandleFramesShareOneMaskThatUncoversTheClockFace) {
+    TKX7ImageHeader h;
+    std::vector<uint8_t> px = Pixels("candle", &h);
+    for (int k = 0; k < CandleFrames; ++k)
+        for (int y = 0; y < CandleFrameHeight; ++y)
+            for (int x = 0; x < CandleFrameWidth; ++x) {
+                bool clear =
+                    px[size_t(CandleRects[k].Top + y) * CandleFrameWidth + x] == h.TransparentIndex;
+                ASSERT_EQ(clear, x <= 44 && y >= 72) << "frame " << k << " at " << x << ", " << y;
+            }
+}
+
+TEST_F(ArtLibrary, GlyphsInkOnlyInsideTheirSlots) {
+    const std::pair<const char*, const TKX7FontMetrics*> fonts[] = {
+        {"15bo18bp", &FontMetrics15}, {"15bo18rp", &FontMetrics15}, {"16cg24bp", &FontMetrics16},
+        {"16cg24rp", &FontMetrics16}, {"17co28bp", &FontMetrics17}, {"17co28rp", &FontMetrics17}};
+    for (auto [name, m] : fonts) {
+        SCOPED_TRACE(name);
+        TKX7ImageHeader h;
+        std::vector<uint8_t> px = Pixels(name, &h);
+        for (int s = 0; s < KX7GlyphSlots; ++s) {
+            const TKX7Glyph& g = m->Glyphs[s];
+            int top = s / KX7GlyphsPerRow * m->RowPitch, ink = 0;
+            for (int y = top; y < top + m->CellHeight; ++y)
+                for (int x = g.X - 1; x <= g.X + g.Width; ++x) {
+                    bool set = px[size_t(y) * h.Width + x] != h.TransparentIndex;
+                    if (x == g.X - 1 || x == g.X + g.Width) {
+                        ASSERT_FALSE(set) << "slot " << s << " inks its background column";
+                    }
+                    ink += set;
+                }
+            if (s != 0) { // only the space is blank; slots 95 and 96 carry the carons
+                EXPECT_GT(ink, 0) << "slot " << s;
+            }
+        }
+    }
+}

@@ -1,0 +1,9 @@
+// The art's own checks after quantising; each failure raises std::runtime_error naming the
+// image and the rule it breaks.
+#pragma once
+
+#include <vector>
+
+#include "palette/Quantise.h"
+
+void CheckArt(const std::vector<ArtImage>& all, const Quantised& q);
