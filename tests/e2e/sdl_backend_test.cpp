@@ -6,6 +6,8 @@
 #include <time.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <string>
 #include <thread>
 #include <tuple>
 #include <vector>
@@ -220,6 +222,60 @@ TEST_F(SdlBackendTest, MouseTextAndWindowEventsTranslate) {
     BackendEvent e;
     while (B.WaitEvent(e, 50))
         EXPECT_NE(e.Window, w);
+}
+
+// Real input through the X server (xdotool's XTEST), not pushed SDL events.
+TEST_F(SdlBackendTest, InputFromTheDisplayReachesTheWindow) {
+    NativeWindowSpec s = Spec(NativeStyle::Framed, 200, 150);
+    s.Bounds = TRect{100, 100, 300, 250};
+    const NativeWindow w = B.CreateWindow(s);
+    B.ShowWindow(w, true);
+    const std::string id = std::to_string(B.X11Window(w));
+    ASSERT_NE(id, "0");
+    Drain();
+    const std::string cmd = "xdotool windowfocus --sync " + id + " mousemove --window " + id +
+                            " 30 40 sleep 0.1 click 1 click 3 click 4 click 5 key shift+a";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::vector<BackendEvent> got;
+    BackendEvent e;
+    while (B.WaitEvent(e, 300))
+        got.push_back(e);
+    auto find = [&](EventKind K, int32_t Button = -1) -> const BackendEvent* {
+        for (const BackendEvent& g : got)
+            if (g.Kind == K && (Button < 0 || g.Button == Button) && g.Window == w)
+                return &g;
+        return nullptr;
+    };
+    const BackendEvent* move = find(EventKind::MouseMove);
+    ASSERT_NE(move, nullptr);
+    EXPECT_EQ(move->X, 30);
+    EXPECT_EQ(move->Y, 40);
+    for (int b : {0, 1}) {
+        const BackendEvent* down = find(EventKind::MouseDown, b);
+        ASSERT_NE(down, nullptr) << b;
+        EXPECT_EQ(down->X, 30);
+        EXPECT_EQ(down->Y, 40);
+        EXPECT_NE(find(EventKind::MouseUp, b), nullptr) << b;
+    }
+    // The wheel comes as the wheel (never as buttons 4 and 5): one notch each way.
+    int32_t wheel = 0, notches = 0;
+    for (const BackendEvent& g : got)
+        if (g.Kind == EventKind::MouseWheel) {
+            wheel += g.WheelDelta;
+            ++notches;
+        }
+    EXPECT_EQ(notches, 2);
+    EXPECT_EQ(wheel, 0);
+    EXPECT_EQ(find(EventKind::MouseDown, 2), nullptr);
+    const BackendEvent* key = nullptr;
+    for (const BackendEvent& g : got)
+        if (g.Kind == EventKind::KeyDown && g.Key == 'A')
+            key = &g;
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(key->Shift & 1u, 1u);
+    const BackendEvent* typed = find(EventKind::Char);
+    ASSERT_NE(typed, nullptr);
+    EXPECT_EQ(typed->Key, u'A');
 }
 
 TEST_F(SdlBackendTest, PresentSendsOnlyWhatFitsBothBufferAndWindow) {

@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -24,7 +27,10 @@ void Put(const fs::path& p, const std::string& text) {
 class InstallLayout : public ::testing::Test {
 protected:
     void SetUp() override {
-        base = fs::path(::testing::TempDir()) / "vls_install_layout";
+        // CTest runs the cases as parallel processes: each needs a folder of its own.
+        base = fs::path(::testing::TempDir()) /
+               ("vls_install_layout_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(base);
         app = base / "prefix/share/vlscrsav";
         root = base / "data/Hearthplay/Vellicort Screen Saver";

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace {
@@ -97,6 +98,8 @@ void CheckArt(const std::vector<ArtImage>& all, const Quantised& q) {
         }
         if (!a.Transparent && n != a.Rgb.size() && a.Name != "parchmnt")
             Fail(a.Name + ": an opaque image has transparent pixels");
+        if (getenv("MKART_STATS"))
+            std::fprintf(stderr, "%-8s mean error %.2f\n", a.Name.c_str(), n ? err / n / 3 : 0.0);
         if (n && err / n / 3 > 6)
             Fail(a.Name + ": colours drift too far in the palette (mean error " +
                  std::to_string(err / n / 3) + ")");

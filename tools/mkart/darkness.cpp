@@ -12,7 +12,7 @@ constexpr double FlameX = 142, FlameY = 52;
 
 struct LightMap {
     std::vector<Rgb> L;
-    LightMap() : L(640 * 480, Rgb{0.09, 0.10, 0.16}) {}
+    LightMap() : L(640 * 480, Rgb{0.15, 0.16, 0.25}) {}
     Rgb& At(int x, int y) { return L[size_t(y) * 640 + x]; }
     void AddRadial(double cx, double cy, double radius, Rgb colour, double strength) {
         int x0 = std::max(0, int(cx - radius * 3)), x1 = std::min(639, int(cx + radius * 3));
@@ -108,13 +108,23 @@ void DrawCandle(cairo_t* cr, bool lit, int frame) {
 void PaintNight(Surface& s, const RoomState& st) {
     LightMap map;
     map.AddRadial(FlameX, FlameY, 62, CandleLight, 1.5);
-    map.AddRadial(261, 330, 30, Hex(0xFF7A30), 0.55);
+    map.AddRadial(261, 332, 24, Hex(0xFF7A30), 0.32);
     for (int i = 0; i < LightCount; ++i) {
         TPoint o = BulbCellOrigin(i);
         static constexpr uint32_t glow[6] = {0xFF4030, 0x40E060, 0x5080FF,
                                              0xFFD040, 0xE050F0, 0xFF8030};
         map.AddRadial(o.X + BulbBoxLeft + 4, o.Y + BulbBoxTop + 4, 7, Hex(glow[i % 6]), 0.55);
     }
+    // Moonlight: the window keeps its night sky (the blue and white of the glass, not the
+    // curtains in front of it), and a little falls into the room below it.
+    s.Flush();
+    for (int y = 142; y < 234; ++y)
+        for (int x = 144; x < 194; ++x) {
+            Rgb c = s.ColourAt(x, y);
+            if (c.B >= c.R || c.R + c.G + c.B > 2.4)
+                map.At(x, y) = Mix(map.At(x, y), Hex(0xC8D0E8), 0.85);
+        }
+    map.AddRadial(169, 300, 40, Hex(0x506080), 0.25);
     // The clock face takes the candle's light fully, so the day faces fit in.
     for (int y = 60; y < 132; ++y)
         for (int x = 47; x < 121; ++x) {

@@ -127,7 +127,9 @@ Rgb Shade(const Hit& h, bool lying, double height) {
     double zFrac = lying ? 0 : h.Lz / height;
     switch (h.F) {
     case FTop: {
-        c = Hex(0xF8F2E6);
+        // Frosting: a little brighter toward the fire, with a soft swirl.
+        c = Scale(Hex(0xF8F2E6),
+                  0.95 - 0.05 * h.U / CakeR + 0.04 * ValueNoise(h.U * 3, h.V * 3, 9, 17));
         if (!lying) {
             double edge = CakeR - h.Lx;
             if (edge < 4.5) // piped border along the rim
@@ -398,7 +400,6 @@ void DrawDeskTable(cairo_t* cr) {
 
 ArtImage MakeDesk() {
     ArtImage img("desk_gfx", 338, 268, true);
-    img.Dither = false;
     for (size_t k = 0; k < img.Key.size(); ++k)
         img.Key[k] = 1;
     Surface room(640, 480);

@@ -119,6 +119,31 @@ void DrawTree(cairo_t* cr) {
         cairo_fill(cr);
         cairo_pattern_destroy(g);
     }
+    // Presents under the tree, peeking out behind the desk.
+    struct Present {
+        double X, Y, W, H;
+        Rgb Box, Ribbon;
+    };
+    const Present presents[] = {{470, 330, 26, 20, Hex(0x2A5AA0), Hex(0xE8C050)},
+                                {492, 336, 22, 14, Hex(0xB01820), Hex(0xF0E8D8)},
+                                {352, 334, 24, 16, Hex(0x2A6A3A), Hex(0xC81820)}};
+    for (const Present& p : presents) {
+        cairo_rectangle(cr, p.X, p.Y, p.W, p.H);
+        SetColour(cr, p.Box);
+        cairo_fill(cr);
+        cairo_rectangle(cr, p.X + p.W * 0.58, p.Y, p.W * 0.42, p.H);
+        SetColour(cr, Scale(p.Box, 0.75));
+        cairo_fill(cr);
+        cairo_rectangle(cr, p.X + p.W / 2 - 1.5, p.Y, 3, p.H);
+        cairo_rectangle(cr, p.X, p.Y + p.H / 2 - 1.5, p.W, 3);
+        SetColour(cr, p.Ribbon);
+        cairo_fill(cr);
+        for (int side = -1; side <= 1; side += 2) {
+            Ellipse(cr, p.X + p.W / 2 + side * 3.5, p.Y - 2, 3.5, 2.2);
+            SetColour(cr, p.Ribbon);
+            cairo_fill(cr);
+        }
+    }
     // The star on top.
     cairo_save(cr);
     cairo_translate(cr, TreeX, 32);

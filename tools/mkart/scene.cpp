@@ -233,6 +233,70 @@ void DrawPicture(cairo_t* cr) {
     cairo_stroke(cr);
 }
 
+// A small window onto a snowy night, between the clock and the fireplace.
+void DrawWindow(cairo_t* cr) {
+    const double x = 144, y = 142, w = 50, h = 92;
+    RoundedRect(cr, x - 5, y - 5, w + 10, h + 12, 2);
+    SetColour(cr, Hex(0x4A2C18));
+    cairo_fill(cr);
+    cairo_rectangle(cr, x, y, w, h);
+    cairo_pattern_t* sky = cairo_pattern_create_linear(0, y, 0, y + h);
+    AddStop(sky, 0, Hex(0x0E1A3A));
+    AddStop(sky, 1, Hex(0x3A4A78));
+    cairo_set_source(cr, sky);
+    cairo_fill(cr);
+    cairo_pattern_destroy(sky);
+    // Snowy roofs and hills outside, and the moon.
+    SetColour(cr, Hex(0xDDE4F0));
+    cairo_move_to(cr, x, y + h - 18);
+    cairo_curve_to(cr, x + 15, y + h - 26, x + 30, y + h - 14, x + w, y + h - 22);
+    cairo_line_to(cr, x + w, y + h);
+    cairo_line_to(cr, x, y + h);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    Ellipse(cr, x + 36, y + 16, 6, 6);
+    SetColour(cr, Hex(0xF4ECCC));
+    cairo_fill(cr);
+    Rng rng(12);
+    for (int k = 0; k < 40; ++k) {
+        Ellipse(cr, x + rng.Range(1, w - 1), y + rng.Range(1, h - 1), 0.8, 0.8);
+        SetColour(cr, Hex(0xFFFFFF), 0.9);
+        cairo_fill(cr);
+    }
+    // Glazing bars, the sill with snow against the glass, and red curtains.
+    SetColour(cr, Hex(0x4A2C18));
+    cairo_rectangle(cr, x + w / 2 - 1.5, y, 3, h);
+    cairo_rectangle(cr, x, y + h / 3 - 1.5, w, 3);
+    cairo_rectangle(cr, x, y + 2 * h / 3 - 1.5, w, 3);
+    cairo_fill(cr);
+    SetColour(cr, Hex(0xF4F6FA));
+    cairo_move_to(cr, x, y + h);
+    cairo_curve_to(cr, x + 10, y + h - 6, x + 40, y + h - 5, x + w, y + h);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    SetColour(cr, Hex(0x6A3A1E));
+    cairo_rectangle(cr, x - 8, y + h + 3, w + 16, 5);
+    cairo_fill(cr);
+    for (int side = 0; side < 2; ++side) {
+        double cx = side ? x + w + 2 : x - 2, dir = side ? -1 : 1;
+        cairo_move_to(cr, cx - dir * 6, y - 8);
+        cairo_line_to(cr, cx + dir * 12, y - 8);
+        cairo_curve_to(cr, cx + dir * 4, y + 30, cx + dir * 10, y + 60, cx + dir * 2, y + h + 2);
+        cairo_line_to(cr, cx - dir * 6, y + h + 2);
+        cairo_close_path(cr);
+        cairo_pattern_t* c = cairo_pattern_create_linear(cx - dir * 6, 0, cx + dir * 12, 0);
+        AddStop(c, 0, Hex(0x6A1218));
+        AddStop(c, 0.5, Hex(0xA82028));
+        AddStop(c, 1, Hex(0x7A161C));
+        cairo_set_source(cr, c);
+        cairo_fill(cr);
+        cairo_pattern_destroy(c);
+    }
+    SetColour(cr, Hex(0xC8A050));
+    cairo_rectangle(cr, x - 10, y - 10, w + 20, 3);
+    cairo_fill(cr);
+}
+
 // The fire's warmth on the room and a soft fall-off toward the corners.
 void DrawRoomLight(cairo_t* cr) {
     cairo_pattern_t* glow = cairo_pattern_create_radial(259, 300, 10, 259, 300, 300);
@@ -254,8 +318,7 @@ void DrawRoomLight(cairo_t* cr) {
 
 void DrawMouseHole(cairo_t* cr) {
     cairo_move_to(cr, 186, FloorTop);
-    cairo_line_to(cr, 186, 334);
-    cairo_curve_to(cr, 186, 322, 209, 322, 209, 334);
+    cairo_arc(cr, 197.5, 334, 11.5, M_PI, 2 * M_PI);
     cairo_line_to(cr, 209, FloorTop);
     cairo_close_path(cr);
     SetColour(cr, Hex(0x0C0604));
@@ -275,6 +338,7 @@ void DrawRoom(Surface& s, const RoomState& st) {
     DrawMouseHole(cr);
     DrawWreath(cr);
     DrawPicture(cr);
+    DrawWindow(cr);
     DrawFireplace(cr, st.Night);
     if (!st.Night && st.FireFrame >= 0) {
         cairo_save(cr);

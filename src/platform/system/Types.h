@@ -42,5 +42,15 @@ inline bool IsRectEmpty(const TRect& r) {
 }
 
 // The system's intersection: (max Left, max Top, min Right, min Bottom); when that is empty,
-// or either input is empty, Dst becomes (0, 0, 0, 0) and the result is false.
-bool IntersectRect(TRect& Dst, const TRect& A, const TRect& B);
+// or either input is empty, Dst becomes (0, 0, 0, 0) and the result is false. Inline: the
+// damage list and the clipping of every drawing call run through it.
+inline bool IntersectRect(TRect& Dst, const TRect& A, const TRect& B) {
+    const TRect r{A.Left > B.Left ? A.Left : B.Left, A.Top > B.Top ? A.Top : B.Top,
+                  A.Right < B.Right ? A.Right : B.Right, A.Bottom < B.Bottom ? A.Bottom : B.Bottom};
+    if (IsRectEmpty(A) || IsRectEmpty(B) || IsRectEmpty(r)) {
+        Dst = TRect{};
+        return false;
+    }
+    Dst = r;
+    return true;
+}

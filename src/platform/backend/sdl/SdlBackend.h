@@ -49,6 +49,11 @@ public:
 
     // Pixels handed to the display by Present since start-up (what the tests count).
     uint64_t UploadedPixels() const { return Uploaded; }
+    // The X11 id of one of our windows (0 when unknown), for tests that drive the display.
+    unsigned long X11Window(NativeWindow W) {
+        const WindowRecord* rec = Find(W);
+        return rec ? rec->X11 : 0;
+    }
 
 private:
     struct WindowRecord {
