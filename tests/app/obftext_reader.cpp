@@ -1,6 +1,7 @@
 // The trivia file reader: block scrambling, records, the joining of lines, and the faults a
 // damaged file may hold.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -38,11 +39,12 @@ std::vector<AnsiString> Read(TObfText& text, int count) {
 
 class ObfTextFile : public ::testing::Test {
 protected:
+    void TearDown() override { std::filesystem::remove(path); }
+
     String Write(const Bytes& data) {
-        const auto path =
-            std::filesystem::path(::testing::TempDir()) /
-            (std::string("obftext_") +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".dat");
+        path = std::filesystem::path(::testing::TempDir()) /
+               (std::string("obftext_") + std::to_string(getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".dat");
         std::ofstream(path, std::ios::binary | std::ios::trunc)
             .write(reinterpret_cast<const char*>(data.data()),
                    static_cast<std::streamsize>(data.size()));
@@ -55,6 +57,8 @@ protected:
             out.push_back(list->Strings(i));
         return out;
     }
+
+    std::filesystem::path path;
 };
 
 } // namespace

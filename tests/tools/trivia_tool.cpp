@@ -1,6 +1,7 @@
 // The trivia tool: page sources, header and text lines, records, the page-fit estimate, and the
 // file the build made, read back with the saver's reader.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -28,7 +29,8 @@ std::string Words(size_t count) {
 }
 
 String WriteTemp(const std::vector<uint8_t>& data, const char* name) {
-    const auto path = std::filesystem::path(::testing::TempDir()) / name;
+    const auto path =
+        std::filesystem::path(::testing::TempDir()) / (std::to_string(getpid()) + "_" + name);
     std::ofstream(path, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data.data()),
                static_cast<std::streamsize>(data.size()));
@@ -70,6 +72,7 @@ TEST(TriviaRecords, APackedFileReadsBackThroughTheSaversReader) {
     const String name = WriteTemp(data, "trivia_pack.dat");
     EXPECT_TRUE(CheckTriviaRoundTrip(name, lines).empty());
     EXPECT_FALSE(CheckTriviaRoundTrip(name, {lines[0]}).empty());
+    std::filesystem::remove(ToUtf8(name));
 }
 
 TEST(TriviaLines, HeaderColumnsAreZeroPaddedWithTheirOffsets) {
