@@ -95,6 +95,12 @@ TEST_F(Controls, MouseGoesToTheControlUnderItInItsOwnCoordinates) {
     }
 }
 
+TEST_F(Controls, ScreenPointsConvertThroughEveryParent) {
+    Form->SetBounds(100, 50, 80, 60);
+    EXPECT_EQ(Box->ScreenToClient(TPoint{117, 66}), (TPoint{2, 1}));
+    EXPECT_EQ(Panel->ClientToScreen(TPoint{0, 0}), (TPoint{110, 60}));
+}
+
 TEST_F(Controls, PressAndReleaseOnAControlClicksItAndWheelStaysAWheel) {
     H->MouseButton(Native, 0, true, 17, 16);
     H->MouseButton(Native, 0, false, 18, 16);

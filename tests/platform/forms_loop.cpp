@@ -2,6 +2,10 @@
 // that waits for idle, merged mouse moves, and modal boxes that pump timers without idle.
 #include "forms_fixture.h"
 
+#include <memory>
+
+#include "platform/system/Exceptions.h"
+
 namespace {
 
 // A client as the saver's form is: its tick works only after an idle pass, a mouse move adds
@@ -142,6 +146,51 @@ TEST_F(Loop, MessageDlgAndShowMessageCaptions) {
     EXPECT_EQ(captions, (std::vector<String>{u"Information", u"Test App"}));
     EXPECT_TRUE(TextShown(u"Info text"));
     EXPECT_TRUE(TextShown(u"Plain"));
+}
+
+} // namespace
+
+namespace {
+
+class TFailingTicks : public TObject {
+public:
+    int Ticks = 0;
+    void Tick(TObject*) {
+        if (++Ticks == 1)
+            throw Exception(u"tick failed");
+    }
+};
+
+using TimerFailures = FormsTest;
+
+TEST_F(TimerFailures, ExceptionFromATickIsShownAndTheNextTickRuns) {
+    TFailingTicks t;
+    TTimer timer(nullptr);
+    timer.SetInterval(55);
+    timer.SetOnTimer(TNotifyEvent(&t, &TFailingTicks::Tick));
+    H->AdvanceMs(55);
+    PressLater(10); // answers the error box, which itself pumps the next ticks
+    Application->ProcessMessages();
+    H->AdvanceMs(55);
+    Application->ProcessMessages();
+    EXPECT_TRUE(TextShown(u"tick failed"));
+    EXPECT_GE(t.Ticks, 2);
+}
+
+TEST_F(TimerFailures, NoTimerLeftRaisesOutOfResourcesFromTheSetter) {
+    TFailingTicks t;
+    std::vector<std::unique_ptr<TTimer>> timers;
+    bool raised = false;
+    for (int i = 0; i < MaxTimers + 1 && !raised; ++i) {
+        timers.push_back(std::make_unique<TTimer>(nullptr));
+        try {
+            timers.back()->SetOnTimer(TNotifyEvent(&t, &TFailingTicks::Tick));
+        } catch (const EOutOfResources&) {
+            raised = true;
+        }
+    }
+    EXPECT_TRUE(raised);
+    EXPECT_FALSE(timers.back()->Running());
 }
 
 } // namespace

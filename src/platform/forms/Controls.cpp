@@ -189,19 +189,13 @@ HWND TControl::DrawingWindow() {
 }
 
 TPoint TControl::ClientToScreen(TPoint P) const {
-    const TControl* c = this;
-    while (c != nullptr) {
-        const bool topLevel = c->FParent == nullptr;
-        if (!topLevel || dynamic_cast<const TWinControl*>(c) == nullptr) {
-            P.X += c->FLeft;
-            P.Y += c->FTop;
-        } else {
-            const TRect b = GetWindowBounds(
-                const_cast<TWinControl*>(static_cast<const TWinControl*>(c))->Handle());
-            P.X += b.Left;
-            P.Y += b.Top;
-        }
-        c = c->FParent;
+    for (const TControl* c = this; c != nullptr; c = c->FParent) {
+        const auto* w = c->FParent == nullptr ? dynamic_cast<const TWinControl*>(c) : nullptr;
+        // A top-level window sits where the window system put it.
+        const TRect b =
+            w != nullptr && w->FHandle != 0 ? GetWindowBounds(w->FHandle) : c->BoundsRect();
+        P.X += b.Left;
+        P.Y += b.Top;
     }
     return P;
 }
