@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "TriviaCheck.h"
+#include "TriviaLayoutFit.h"
 #include "TriviaPack.h"
 #include "app/ObfText.h"
 #include "platform/system/Text.h"
@@ -222,4 +223,28 @@ TEST(TriviaFile, TheBuiltFileHoldsEveryPage) {
         for (char16_t c : text)
             ASSERT_TRUE(TriviaHasGlyph(c)) << i;
     }
+}
+
+TEST(TriviaFit, TheSaversTextBlockAgreesWithTheEstimate) {
+    TTriviaLayout l;
+    l.FontSet = 3;
+    l.SideMargin = 80;
+    l.TopMargin = 60;
+    l.Shift = -20;
+    l.LineSpacing = 4;
+    const String text = u"\\b\\T100Winter\\n\\rSnow lies deep on the hills, and the lake is "
+                        u"frozen from shore to shore.\\nThe geese have gone south.";
+    const TPageFit fit = TextBlockPageFit(l, text);
+    EXPECT_TRUE(fit.Problems.empty()) << fit.Problems.at(0);
+    EXPECT_GE(fit.Lines.size(), 4u);
+
+    String long_text = text;
+    for (int i = 0; i < 12; ++i)
+        long_text += u" More snow falls.";
+    const TPageFit full = TextBlockPageFit(l, long_text);
+    ASSERT_FALSE(full.Problems.empty());
+    bool falls = false;
+    for (const auto& p : full.Problems)
+        falls = falls || p.find("falls off the page") != std::string::npos;
+    EXPECT_TRUE(falls);
 }

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "TriviaCheck.h"
+#include "TriviaLayoutFit.h"
 #include "TriviaPack.h"
 #include "app/ObfTextFormat.h"
 #include "platform/system/Text.h"
@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
                 const std::string header = TriviaHeaderLine(page.Layout);
                 const std::string body =
                     TriviaTextLine(page, page.Layout.CentreTitle ? CentredTitleIndent(page) : 0);
-                const auto found = CheckTriviaPage(page, header, body, EstimatePageFit);
+                const auto found = CheckTriviaPage(page, header, body, TextBlockPageFit);
                 problems.insert(problems.end(), found.begin(), found.end());
                 if (verbose) {
                     const auto fit = EstimatePageFit(page.Layout, FromAnsi(body));
