@@ -122,20 +122,28 @@ void BM_LayerMove_64x64_on_1920x1080(benchmark::State& State) {
     host.Data->ClearLayers();
 }
 
-BENCHMARK(BM_Memcpy_640x480);
-BENCHMARK(BM_DrawOpaque_640x480);
-BENCHMARK(BM_DrawTransparent_640x480);
-BENCHMARK(BM_Memcpy_1728x1296);
-BENCHMARK(BM_StretchDraw_640x480_to_1728x1296);
+// Repeated, so that the ratios compare the best run of each on a machine shared with others.
+BENCHMARK(BM_Memcpy_640x480)->Repetitions(5);
+BENCHMARK(BM_DrawOpaque_640x480)->Repetitions(5);
+BENCHMARK(BM_DrawTransparent_640x480)->Repetitions(5);
+BENCHMARK(BM_Memcpy_1728x1296)->Repetitions(5);
+BENCHMARK(BM_StretchDraw_640x480_to_1728x1296)->Repetitions(5);
 BENCHMARK(BM_LayerMove_64x64_on_1920x1080);
 
-// Keeps each benchmark's time per iteration so that the ratios can be printed at the end.
+// Keeps each benchmark's best time per iteration so that the ratios can be printed at the end.
 class TRatioReporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> Times;
     void ReportRuns(const std::vector<Run>& Runs) override {
-        for (const Run& r : Runs)
-            Times[r.benchmark_name()] = r.GetAdjustedRealTime();
+        for (const Run& r : Runs) {
+            if (r.run_type != Run::RT_Iteration)
+                continue;
+            const std::string name = r.run_name.function_name;
+            const double t = r.GetAdjustedRealTime();
+            auto it = Times.find(name);
+            if (it == Times.end() || t < it->second)
+                Times[name] = t;
+        }
         ConsoleReporter::ReportRuns(Runs);
     }
 };

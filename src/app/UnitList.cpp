@@ -7,8 +7,10 @@
 #include "app/Main.h"
 #include "app/Paths.h"
 #include "app/Prefs.h"
+#include "imaging/KX7Lib.h"
 
 const TUnitEntry ProgramUnits[] = {
+    {u"KX7Lib", KX7LibInitialization, KX7LibFinalization},
     // The preferences file is found through the folders, and its keys may move them again;
     // the start time is taken once the preferences are read.
     {u"Paths", InitializePaths, FinalizePaths},

@@ -25,18 +25,40 @@ private:
     TRect saved_;
 };
 
+#if defined(__x86_64__)
+// Thirty-two pixels at a time where the processor has AVX2; answers the pixels done.
+__attribute__((target("avx2"))) int32_t CopyKeyed32(uint8_t* Dst, const uint8_t* Src, int32_t Count,
+                                                    uint8_t Key) {
+    const __m256i key = _mm256_set1_epi8(static_cast<char>(Key));
+    int32_t k = 0;
+    for (; k + 32 <= Count; k += 32) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Src + k));
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Dst + k));
+        const __m256i keep = _mm256_cmpeq_epi8(s, key);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(Dst + k), _mm256_blendv_epi8(s, d, keep));
+    }
+    return k;
+}
+const bool HasAvx2 = __builtin_cpu_supports("avx2");
+#else
+int32_t CopyKeyed32(uint8_t*, const uint8_t*, int32_t, uint8_t) {
+    return 0;
+}
+const bool HasAvx2 = false;
+#endif
+
 void CopyRow(uint8_t* Dst, const uint8_t* Src, int32_t Count, int32_t TI) {
     if (TI < 0) {
         // memmove: a surface may draw a part of itself onto itself.
         std::memmove(Dst, Src, static_cast<size_t>(Count));
         return;
     }
-    // Sixteen pixels at a time: each target byte keeps its value where the source holds the
+    // Many pixels at a time: each target byte keeps its value where the source holds the
     // transparent index and takes the source's elsewhere.
     using TBytes16 = uint8_t __attribute__((vector_size(16)));
     const auto ti = static_cast<uint8_t>(TI);
     const TBytes16 key = ti - TBytes16{};
-    int32_t k = 0;
+    int32_t k = HasAvx2 ? CopyKeyed32(Dst, Src, Count, ti) : 0;
     for (; k + 16 <= Count; k += 16) {
         TBytes16 s, d;
         std::memcpy(&s, Src + k, 16);
@@ -116,9 +138,25 @@ void TKX7ImageData::Draw(const TPoint& DestPoint, TKX7ImageData* Source, const T
     int32_t sy = S.Top, ty = T.Top;
     uint8_t* sp = Source->StartLine(S.Left, sy);
     uint8_t* tp = StartLine(T.Left, ty);
-    for (int32_t i = 0; i < h; ++i) {
-        CopyRow(tp, sp, w, TI);
-        if (i + 1 < h) {
+    // Rows as wide as both strides lie back to back in a segment, so an opaque copy between
+    // two surfaces takes all the rows that both current segments still hold as one block.
+    const bool blocks = TI < 0 && Source != this && w == Stride && w == Source->Stride;
+    for (int32_t i = 0; i < h;) {
+        int32_t k = 1;
+        if (blocks)
+            k = std::min({h - i, RowsDownInSegment(ty), Source->RowsDownInSegment(sy)});
+        if (k > 1) {
+            const size_t back = static_cast<size_t>(k - 1) * w;
+            std::memcpy(tp - back, sp - back, static_cast<size_t>(k) * w);
+            sp -= back;
+            tp -= back;
+            sy += k - 1;
+            ty += k - 1;
+        } else {
+            CopyRow(tp, sp, w, TI);
+        }
+        i += k;
+        if (i < h) {
             sp = Source->NextStartLine(sp, S.Left, sy);
             tp = NextStartLine(tp, T.Left, ty);
         }

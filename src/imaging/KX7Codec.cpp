@@ -62,6 +62,12 @@ inline void CopyBytes(uint8_t* Dst, const uint8_t* Src, uint32_t Count) {
     }
 }
 
+// Whether one of the eight bytes of W is V.
+inline bool HasByte(uint64_t W, uint8_t V) {
+    const uint64_t x = W ^ (0x0101010101010101ull * V);
+    return ((x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull) != 0;
+}
+
 // Row ^= Prev over Width bytes, eight at a time.
 void XorRow(uint8_t* Row, const uint8_t* Prev, uint32_t Width) {
     uint32_t x = 0;
@@ -104,7 +110,17 @@ inline void DecodeEscapeRuns(TLineState& St, uint8_t* Row, uint8_t* RowEnd, uint
         q += Count;
     };
     while (q < RowEnd) {
-        // Plain pixels are the common case: copied without going through the item switch.
+        // Plain pixels are the common case: copied eight at a time while no escape is among
+        // them, then one by one up to the next item.
+        while (RowEnd - q >= 8 && end - p >= 8) {
+            uint64_t w;
+            std::memcpy(&w, p, 8);
+            if (HasByte(w, E1) || HasByte(w, E2))
+                break;
+            std::memcpy(q, &w, 8);
+            p += 8;
+            q += 8;
+        }
         while (q < RowEnd && p < end && *p != E1 && *p != E2)
             *q++ = *p++;
         if (q >= RowEnd)

@@ -16,6 +16,9 @@ TKX7Image::~TKX7Image() {
 void TKX7Image::Init(const TKX7Name& Name, TStream* AStream, uint16_t Width, uint16_t Height) {
     Clear();
     MakeHeader(Header, Name, Width, Height);
+    // An empty image has no segments; any other must cut into segments that hold its rows.
+    if (Width != 0 && Height != 0 && !TKX7ImageSegment::PartitionHolds(Width, Height))
+        throw KX7Exception("Invalid KX7 image header");
     try {
         SegmentCount = static_cast<uint16_t>(TKX7ImageSegment::SegmentCount(Width, Height));
         Segments.assign(SegmentCount, nullptr);

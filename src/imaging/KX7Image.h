@@ -78,6 +78,9 @@ public:
     static uint16_t SegmentBytes(uint16_t Width, uint16_t Height, uint16_t K);
     static uint16_t SegmentMaskBytes(uint16_t Width, uint16_t Height, uint16_t K);
     static int32_t SegmentCount(uint16_t Width, uint16_t Height);
+    // Whether the rule cuts the rows into segments that hold exactly Height rows, none over
+    // its size; false for no segments and for the few rows so tall that the rule breaks.
+    static bool PartitionHolds(uint16_t Width, uint16_t Height);
 };
 
 // One picture: its header and its segments. Segment 0 holds the bottom rows of the picture.

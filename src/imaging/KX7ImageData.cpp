@@ -94,8 +94,7 @@ uint8_t* TKX7ImageData::StartLine(int32_t X, int32_t Y) {
     return base + static_cast<size_t>(s - k * rowsPerSegment_) * Stride + X;
 }
 
-uint8_t* TKX7ImageData::NextStartLine(uint8_t* P, int32_t X, int32_t& Y) {
-    ++Y;
+uint8_t* TKX7ImageData::NextStartLineAcross(uint8_t* P, int32_t X, int32_t Y) {
     if (!Inside(X, Y))
         throw KX7Exception(u"NextStartLine: co-ordinates outside drawing area");
     if (SameSegment(Y, Y - 1))

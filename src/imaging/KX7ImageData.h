@@ -131,7 +131,15 @@ public:
     void ResetClip() { Clip = GetBounds(); }
 
     uint8_t* StartLine(int32_t X, int32_t Y);
-    uint8_t* NextStartLine(uint8_t* P, int32_t X, int32_t& Y);
+    // Inline for the common step within one segment: one table look-up and a Stride step.
+    uint8_t* NextStartLine(uint8_t* P, int32_t X, int32_t& Y) {
+        ++Y;
+        if (Inside(X, Y) && Y > 0 &&
+            rowSegment_[static_cast<size_t>(Height - 1 - Y)] ==
+                rowSegment_[static_cast<size_t>(Height - Y)])
+            return P - Stride;
+        return NextStartLineAcross(P, X, Y);
+    }
     uint8_t* PrevStartLine(uint8_t* P, int32_t X, int32_t& Y);
     void UnlockSegment(int32_t X, int32_t Y);
     uint8_t GetPixel(const TPoint& P);
@@ -207,6 +215,13 @@ private:
         return rowSegment_[static_cast<size_t>(Height - 1 - Y)];
     }
     bool SameSegment(int32_t Y, int32_t Other) const;
+    // Row Y and the rows below it that lie in Y's segment.
+    int32_t RowsDownInSegment(int32_t Y) const {
+        const int32_t s = Height - 1 - Y;
+        return s - SegmentOfRow(Y) * rowsPerSegment_ + 1;
+    }
+    // The rest of NextStartLine, with Y already advanced.
+    uint8_t* NextStartLineAcross(uint8_t* P, int32_t X, int32_t Y);
     void StretchRows(const TRect& DestRect, TKX7ImageData* Source, const TRect& SourceRect,
                      const TRect& T);
 };

@@ -22,12 +22,8 @@ void ReadExact(TStream& Stream, void* Buffer, int32_t Count) {
 // The partition rule holds for these sizes within the file's limits: a segment count that
 // fits its byte and segments that add up to the height.
 bool FitsFile(uint16_t Width, uint16_t Height) {
-    int32_t n = TKX7ImageSegment::SegmentCount(Width, Height);
-    if (n < 1 || n > KX7MaxFileSegments)
-        return false;
-    int32_t full = TKX7ImageSegment::SegmentRows(Width, Height, 0);
-    int32_t last = TKX7ImageSegment::SegmentRows(Width, Height, static_cast<uint16_t>(n - 1));
-    return last >= 1 && last <= full && (n - 1) * full + last == Height;
+    return TKX7ImageSegment::PartitionHolds(Width, Height) &&
+           TKX7ImageSegment::SegmentCount(Width, Height) <= KX7MaxFileSegments;
 }
 
 uint32_t TableStart(uint32_t Count) {

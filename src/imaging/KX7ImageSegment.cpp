@@ -2,6 +2,8 @@
 // loaded, locked) and the partition geometry. Includes KX7Image.h and the memory blocks.
 #include "imaging/KX7Image.h"
 
+#include <algorithm>
+
 TKX7ImageSegment::TKX7ImageSegment(TKX7Image* AImage, uint16_t AIndex)
     : Index(AIndex), Image(AImage) {}
 
@@ -54,7 +56,7 @@ uint8_t* TKX7ImageSegment::Lock() {
         Data = static_cast<uint8_t*>(GlobalLock(Handle));
     if (Data)
         return Data;
-    if (GlobalFlags(Handle) & GMEM_DISCARDED) {
+    if ((GlobalFlags(Handle) & GMEM_DISCARDED) && Image) {
         Image->LoadSegment(Index);
         if (Handle)
             Data = static_cast<uint8_t*>(GlobalLock(Handle));
@@ -117,15 +119,17 @@ TPartition Partition(uint16_t Width, uint16_t Height) {
     TPartition p;
     int64_t stride = TKX7Image::Stride(Width);
     int64_t total = stride * Height;
-    if (total == 0)
+    // A row wider than a segment fits no segment at all.
+    if (total == 0 || stride > KX7MaxSegmentBytes)
         return p;
-    p.N = (total + KX7MaxSegmentBytes - 1) / KX7MaxSegmentBytes;
-    for (;;) {
-        p.R = (total / p.N + stride - 1) / stride;
-        if (p.R * stride <= KX7MaxSegmentBytes)
-            return p;
-        ++p.N;
-    }
+    // Step by step the rule adds segments until R rows fit one: R x stride <= 65280 holds
+    // exactly when total / N <= Rmax x stride, so the first N that fits is computed at once
+    // (stepping would take tens of thousands of rounds for rows of more than 32640 bytes).
+    const int64_t first = (total + KX7MaxSegmentBytes - 1) / KX7MaxSegmentBytes;
+    const int64_t rowsMax = KX7MaxSegmentBytes / stride;
+    p.N = std::max(first, total / (rowsMax * stride + 1) + 1);
+    p.R = (total / p.N + stride - 1) / stride;
+    return p;
 }
 
 } // namespace
@@ -153,4 +157,13 @@ int32_t TKX7ImageSegment::SegmentCount(uint16_t Width, uint16_t Height) {
     if (first == 0)
         return 0;
     return static_cast<int32_t>((TKX7Image::PixelBytes(Width, Height) + first - 1) / first);
+}
+
+bool TKX7ImageSegment::PartitionHolds(uint16_t Width, uint16_t Height) {
+    int32_t n = SegmentCount(Width, Height);
+    if (n < 1)
+        return false;
+    int32_t full = SegmentRows(Width, Height, 0);
+    int32_t last = SegmentRows(Width, Height, static_cast<uint16_t>(n - 1));
+    return last >= 1 && last <= full && (n - 1) * full + last == Height;
 }

@@ -1,11 +1,12 @@
 // The library's display palette: the library's colours between the screen's reserved
-// colours, made once per open. Includes KX7Lib.h and the platform's GDI.
+// colours, made once per open. Includes KX7Lib.h, the platform's GDI and the screen's context.
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <vector>
 
 #include "imaging/KX7Lib.h"
+#include "platform/system/WinUser.h"
 
 void TKX7Library::BuildDisplayPalette(uint8_t* LibraryPalette, const TSystemPaletteInfo& System,
                                       PALETTEENTRY* Logical) {
@@ -44,8 +45,7 @@ HPALETTE TKX7Library::GetHPal() {
         return HPal;
     if (!Palette)
         throw KX7Exception("GetHPal: global palette unavailable");
-    // The screen's context: no framebuffer behind it.
-    HDC dc = CreateFramebufferDC(nullptr, TPoint{}, TRect{}, 0);
+    HDC dc = GetDC(0);
     // LOGPALETTE with 256 entries: the header and 255 entries more than the struct holds.
     std::vector<uint8_t> buffer(sizeof(LOGPALETTE) + 255 * sizeof(PALETTEENTRY), 0);
     auto* logical = reinterpret_cast<LOGPALETTE*>(buffer.data());
@@ -67,9 +67,9 @@ HPALETTE TKX7Library::GetHPal() {
         if (!HPal)
             throw KX7Exception("GetHPal: CreatePalette failed");
     } catch (...) {
-        DeleteFramebufferDC(dc);
+        ReleaseDC(0, dc);
         throw;
     }
-    DeleteFramebufferDC(dc);
+    ReleaseDC(0, dc);
     return HPal;
 }

@@ -14,8 +14,8 @@
 namespace {
 
 TEST(StartupTest, UnitsInTheirOrder) {
-    ASSERT_EQ(ProgramUnitCount, 3u);
-    const char16_t* expected[] = {u"Paths", u"Prefs", u"Main"};
+    ASSERT_EQ(ProgramUnitCount, 4u);
+    const char16_t* expected[] = {u"KX7Lib", u"Paths", u"Prefs", u"Main"};
     for (size_t i = 0; i < ProgramUnitCount; ++i)
         EXPECT_EQ(String(ProgramUnits[i].Name), expected[i]);
 }

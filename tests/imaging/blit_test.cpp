@@ -66,21 +66,50 @@ TEST(Blit, DrawWalksAcrossSegmentsAndUnlocksAtTheEnd) {
     // different rows because the source and target rows are offset.
     TTestSurface src(300, 500), dst(300, 500);
     src.Pattern(3);
-    for (auto* seg : src.Image->Segments)
-        seg->Unlock();
+    src.UnlockAll();
     dst->Draw(TPoint{5, 37}, src.Data, TRect{2, 1, 290, 480});
     for (int32_t y = 37; y < 500; y += 11)
         for (int32_t x = 5; x < 293; x += 7)
             ASSERT_EQ(dst.Get(x, y), src.Get(x - 3, y - 36)) << x << "," << y;
-    for (auto* seg : src.Image->Segments)
-        seg->Unlock();
-    for (auto* seg : dst.Image->Segments)
-        seg->Unlock();
+    src.UnlockAll();
+    dst.UnlockAll();
     dst->Draw(TPoint{0, 0}, src.Data, TRect{0, 0, 300, 500});
-    for (auto* seg : src.Image->Segments)
-        EXPECT_FALSE(seg->Locked());
-    for (auto* seg : dst.Image->Segments)
-        EXPECT_FALSE(seg->Locked());
+    EXPECT_FALSE(src.AnyLocked());
+    EXPECT_FALSE(dst.AnyLocked());
+}
+
+TEST(Blit, FullWidthDrawCopiesWholeSegmentRunsAcrossOffsetBoundaries) {
+    // Rows as wide as the stride go as blocks of rows; the two surfaces' segment boundaries
+    // fall on different rows of the copy.
+    TTestSurface src(64, 1500), dst(64, 1300);
+    src.Pattern(5);
+    dst->Draw(TPoint{0, 37}, src.Data, TRect{0, 1, 64, 1400});
+    for (int32_t y = 0; y < 1300; ++y)
+        for (int32_t x = 0; x < 64; x += 9)
+            ASSERT_EQ(dst.Get(x, y), y < 37 ? 0 : src.Get(x, y - 36)) << x << "," << y;
+    src.UnlockAll();
+    dst.UnlockAll();
+    dst->Draw(TPoint{0, 0}, src.Data, TRect{0, 0, 64, 1500});
+    EXPECT_FALSE(src.AnyLocked());
+    EXPECT_FALSE(dst.AnyLocked());
+    // The second rectangle contains the first, which it replaces.
+    EXPECT_EQ(DamageRects(*dst.Data), (std::vector<TRect>{{0, 0, 64, 1300}}));
+}
+
+TEST(Blit, WideTransparentRowsKeepTheTargetUnderEveryKeyPixel) {
+    for (uint16_t w : {70, 50, 33, 17}) {
+        TTestSurface src(w, 2), dst(w, 2);
+        for (int32_t y = 0; y < 2; ++y)
+            for (int32_t x = 0; x < w; ++x) {
+                src.Set(x, y, (x * 3 + y) % 4 == 0 ? 5 : static_cast<uint8_t>(20 + x));
+                dst.Set(x, y, 200);
+            }
+        src->SetTransparency(5, true);
+        dst->Draw(TPoint{0, 0}, src.Data, src->GetBounds());
+        for (int32_t y = 0; y < 2; ++y)
+            for (int32_t x = 0; x < w; ++x)
+                ASSERT_EQ(dst.Get(x, y), (x * 3 + y) % 4 == 0 ? 200 : 20 + x) << w << ":" << x;
+    }
 }
 
 TEST(Blit, DrawClippedUsesItsOwnClipAndPutsTheOldOneBack) {

@@ -29,6 +29,43 @@ TEST(ImageGeometry, PartitionExamples) {
     EXPECT_EQ(TKX7ImageSegment::SegmentRows(640, 301, 7), 99);
 }
 
+// The rule step by step, as it reads: the count grows until R rows of a segment fit.
+void StepwiseRule(uint32_t Width, uint32_t Height, int64_t& N, int64_t& R) {
+    int64_t stride = TKX7Image::Stride(static_cast<uint16_t>(Width));
+    int64_t total = stride * Height;
+    N = (total + 65279) / 65280;
+    for (;;) {
+        R = (total / N + stride - 1) / stride;
+        if (R * stride <= 65280)
+            return;
+        ++N;
+    }
+}
+
+TEST(ImageGeometry, RuleMatchesItsStepwiseReading) {
+    for (uint32_t w :
+         {1u, 3u, 4u, 100u, 640u, 1023u, 7680u, 21761u, 32640u, 32644u, 40000u, 65280u})
+        for (uint32_t h = 1; h <= 65535; h += (h < 600 ? 1 : 97)) {
+            int64_t n, r;
+            StepwiseRule(w, h, n, r);
+            auto W = static_cast<uint16_t>(w), H = static_cast<uint16_t>(h);
+            ASSERT_EQ(TKX7ImageSegment::SegmentRows(W, H, 0), n > 1 ? r : h) << w << "x" << h;
+            int64_t last = h - (n - 1) * r;
+            ASSERT_EQ(TKX7ImageSegment::SegmentRows(W, H, 65535), last > 0 ? last : 0);
+            // Where the rule holds, segments hold exactly the rows, none above 65280 bytes.
+            if (TKX7ImageSegment::PartitionHolds(W, H)) {
+                int32_t count = TKX7ImageSegment::SegmentCount(W, H);
+                ASSERT_EQ(count, n);
+                ASSERT_LE(TKX7ImageSegment::SegmentBytes(W, H, 0), 65280);
+            }
+        }
+    // The very tall images the rule breaks on: the last segment would get R + 1 rows.
+    EXPECT_FALSE(TKX7ImageSegment::PartitionHolds(4, 65281));
+    EXPECT_TRUE(TKX7ImageSegment::PartitionHolds(4, 65280));
+    TKX7Image tall;
+    EXPECT_THROW(tall.Init("tall", nullptr, 4, 65281), KX7Exception);
+}
+
 TEST(ImageGeometry, Strides) {
     EXPECT_EQ(TKX7Image::Stride(1), 4);
     EXPECT_EQ(TKX7Image::Stride(640), 640);
@@ -46,6 +83,15 @@ TEST(ImageGeometry, EmptyImagesHaveNoSegments) {
         EXPECT_EQ(TKX7ImageSegment::SegmentCount(w, h), 0);
         EXPECT_EQ(TKX7ImageSegment::SegmentRows(w, h, 0), 0);
         EXPECT_EQ(TKX7ImageSegment::SegmentBytes(w, h, 0), 0);
+    }
+    // Rows wider than a segment cannot be cut: no segments, and no endless search for them.
+    for (uint16_t w : {65281, 65532, 65533}) {
+        EXPECT_EQ(TKX7ImageSegment::SegmentCount(w, 1), 0);
+        EXPECT_EQ(TKX7ImageSegment::SegmentRows(w, 2, 0), 0);
+        EXPECT_FALSE(TKX7ImageSegment::PartitionHolds(w, 1));
+        TKX7Image wide;
+        EXPECT_THROW(wide.Init("wide", nullptr, w, 1), KX7Exception);
+        EXPECT_TRUE(wide.Segments.empty());
     }
     TKX7Image image;
     image.Init("empty", nullptr, 0, 480);

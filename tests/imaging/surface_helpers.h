@@ -40,6 +40,16 @@ struct TTestSurface {
             for (int32_t x = 0; x < Data->Width; ++x)
                 Set(x, y, static_cast<uint8_t>(Seed + x * 7 + y * 13));
     }
+    void UnlockAll() const {
+        for (auto* seg : Image->Segments)
+            seg->Unlock();
+    }
+    bool AnyLocked() const {
+        for (auto* seg : Image->Segments)
+            if (seg->Locked())
+                return true;
+        return false;
+    }
     std::vector<uint8_t> Pixels() const {
         std::vector<uint8_t> out;
         for (int32_t y = 0; y < Data->Height; ++y)

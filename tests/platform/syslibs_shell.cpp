@@ -29,6 +29,13 @@ TEST(ShellTest, StartsTheOpenerWithTheTargetAsOneArgument) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(TTestFolders::ReadFile(out), "1|/a b/$(touch x); c.txt|");
 
+    // A target that looks like an option reaches the opener as a path.
+    std::filesystem::remove(out);
+    EXPECT_GT(ShellExecute(0, u"", u"-h", u"", u"", 1 /* SW_SHOWNORMAL */), 32);
+    for (int i = 0; i < 500 && !std::filesystem::exists(out); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(TTestFolders::ReadFile(out), "1|./-h|");
+
     std::filesystem::remove(bin + "/xdg-open");
     EXPECT_LE(ShellExecute(0, u"open", u"/doc.txt", u"", u"", 1 /* SW_SHOWNORMAL */), 32);
     EXPECT_LE(ShellExecute(0, u"print", u"/doc.txt", u"", u"", 1 /* SW_SHOWNORMAL */), 32);
