@@ -208,3 +208,9 @@ inline constexpr TRect OrnamentCells[OrnamentCellCount] = {
     {954, 568, 1027, 677}, {938, 0, 1024, 94},    {938, 94, 1009, 201}, {943, 201, 1012, 313},
     {919, 412, 1022, 490}, {919, 490, 1022, 568}, {375, 701, 441, 781}, {943, 313, 1029, 398},
     {542, 172, 586, 312},  {538, 312, 593, 408},  {483, 430, 528, 543}, {902, 568, 954, 684}};
+
+// ---- The page ----
+
+// The part of the 640 x 480 page that the parchment covers for certain: the pages keep their
+// text and ornaments inside it, so nothing hangs over the parchment's ragged edge.
+inline constexpr TRect ParchmentTextArea = {40, 40, 600, 440};

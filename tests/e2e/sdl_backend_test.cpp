@@ -397,6 +397,33 @@ TEST_F(SdlBackendTest, UiTextIsBlendedInItsColourInsideTheClipOnly) {
                  0xFFFFFF);
 }
 
+TEST_F(SdlBackendTest, FullScreenCoversTheDisplayAndABoxOpensAboveIt) {
+    NativeWindowSpec fs = Spec(NativeStyle::FullScreenOnTop);
+    fs.Bounds = TRect{5, 5, 50, 50}; // ignored: the primary display's bounds count
+    const NativeWindow w = B.CreateWindow(fs);
+    B.ShowWindow(w, true);
+    SDL_Window* sw = SDL_GetWindowFromID(static_cast<Uint32>(w));
+    ASSERT_NE(sw, nullptr);
+    int x = -1, y = -1, wd = 0, ht = 0;
+    SDL_GetWindowPosition(sw, &x, &y);
+    SDL_GetWindowSize(sw, &wd, &ht);
+    EXPECT_EQ((TPoint{x, y}), (TPoint{0, 0}));
+    EXPECT_EQ((TPoint{wd, ht}), (TPoint{1024, 768}));
+    const Uint32 flags = SDL_GetWindowFlags(sw);
+    EXPECT_TRUE(flags & SDL_WINDOW_BORDERLESS);
+    EXPECT_TRUE(flags & SDL_WINDOW_ALWAYS_ON_TOP);
+
+    const NativeWindow box = B.CreateWindow(Spec(NativeStyle::Framed));
+    EXPECT_TRUE(SDL_GetWindowFlags(SDL_GetWindowFromID(static_cast<Uint32>(box))) &
+                SDL_WINDOW_ALWAYS_ON_TOP);
+    B.DestroyWindow(box);
+    B.DestroyWindow(w);
+    // Without a full-screen window a box is an ordinary window.
+    const NativeWindow plain = B.CreateWindow(Spec(NativeStyle::Framed));
+    EXPECT_FALSE(SDL_GetWindowFlags(SDL_GetWindowFromID(static_cast<Uint32>(plain))) &
+                 SDL_WINDOW_ALWAYS_ON_TOP);
+}
+
 TEST_F(SdlBackendTest, ScreenIsThePrimaryDisplay) {
     EXPECT_EQ(B.ScreenSize(), (TPoint{1024, 768}));
     const TPoint m = B.MousePosition();

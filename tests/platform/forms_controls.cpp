@@ -163,3 +163,20 @@ TEST_F(Controls, CursorNoneHidesThePointerOverTheControl) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Controls, PaintingWhileTheCanvasHoldsItsOwnContextGivesThatContextBack) {
+    HDC own = Box->Canvas()->Handle(); // made outside painting, as a tick does
+    ASSERT_NE(own, nullptr);
+    Box->Invalidate();
+    Application->ProcessMessages(); // the paint sets its own context and clears it after
+    EXPECT_FALSE(Box->Canvas()->HandleAllocated());
+    TFramebuffer* fb = nullptr;
+    TPoint origin;
+    TRect clip;
+    HWND owner = 0;
+    EXPECT_FALSE(GetDCPlacement(own, fb, origin, clip, owner)); // freed, not leaked
+}
+
+} // namespace

@@ -75,7 +75,9 @@ class TPaletteForm : public TForm {
 public:
     explicit TPaletteForm(TComponent* AOwner) : TForm(AOwner) {}
     void WMPaletteChanged(TMessage& Message) override { Changers.push_back(Message.WParam); }
+    void WMQueryNewPalette(TMessage&) override { ++Offers; }
     std::vector<WPARAM> Changers;
+    int Offers = 0;
 };
 
 TEST_F(Threads, RealizingANewPaletteTellsEveryWindowWhoChangedIt) {
@@ -102,6 +104,10 @@ TEST_F(Threads, RealizingANewPaletteTellsEveryWindowWhoChangedIt) {
     FreeDeviceContexts();
     DeleteObject(pal);
     SetPaletteDevice(false);
+    // Activation offers the palette to the window that takes the focus.
+    b->Show();
+    EXPECT_EQ(b->Offers, 1);
+    EXPECT_EQ(a->Offers, 0);
 }
 
 } // namespace

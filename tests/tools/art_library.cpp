@@ -80,8 +80,9 @@ TEST_F(ArtLibrary, PageOutsideIsTheKeyAndTheWritingAreaIsParchment) {
     std::vector<uint8_t> page = Pixels("parchmnt", &h);
     uint8_t key = page[0];
     EXPECT_EQ(key, h.TransparentIndex);
-    for (int y = 40; y < 440; ++y)
-        for (int x = 40; x < 600; ++x)
+    const TRect& area = ParchmentTextArea;
+    for (int y = area.Top; y < area.Bottom; ++y)
+        for (int x = area.Left; x < area.Right; ++x)
             ASSERT_NE(page[size_t(y) * 640 + x], key) << x << ", " << y;
 }
 

@@ -174,8 +174,9 @@ void CheckArt(const std::vector<ArtImage>& all, const Quantised& q) {
     View page = Find(all, q, "parchmnt");
     if (page.At(0, 0) != KeyIndex)
         Fail("parchmnt: pixel (0, 0) is not the key");
-    for (int y = 40; y < 440; ++y)
-        for (int x = 40; x < 600; ++x)
+    const TRect& area = ParchmentTextArea;
+    for (int y = area.Top; y < area.Bottom; ++y)
+        for (int x = area.Left; x < area.Right; ++x)
             if (page.At(x, y) == KeyIndex)
                 Fail("parchmnt: the key lies inside the page");
 }

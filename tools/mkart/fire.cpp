@@ -140,18 +140,23 @@ void DrawFireplace(cairo_t* cr, bool night) {
 
 void DrawFlames(cairo_t* cr, int frame) {
     Rng rng(101 + frame * 17);
-    // Logs: two across, one leaning.
-    auto log = [&](double x0, double y0, double x1, double y1, double r) {
+    auto log = [&](double x0, double y0, double x1, double y1, double r, bool front) {
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
         cairo_set_line_width(cr, 2 * r);
         SetColour(cr, Hex(0x3A2414));
         cairo_move_to(cr, x0, y0);
         cairo_line_to(cr, x1, y1);
         cairo_stroke(cr);
-        cairo_set_line_width(cr, r * 0.8);
-        SetColour(cr, Hex(0x5E3A1E));
-        cairo_move_to(cr, x0, y0 - r * 0.4);
-        cairo_line_to(cr, x1, y1 - r * 0.4);
+        cairo_set_line_width(cr, r * 0.7);
+        SetColour(cr, front ? Hex(0x6A4222) : Hex(0x4E3018));
+        cairo_move_to(cr, x0, y0 - r * 0.45);
+        cairo_line_to(cr, x1, y1 - r * 0.45);
+        cairo_stroke(cr);
+        // Glowing underside where the coals touch it.
+        cairo_set_line_width(cr, r * 0.5);
+        SetColour(cr, Hex(0xFF7A20), 0.8);
+        cairo_move_to(cr, x0 + 3, y0 + r * 0.6);
+        cairo_line_to(cr, x1 - 3, y1 + r * 0.6);
         cairo_stroke(cr);
         Ellipse(cr, x1, y1, r * 0.8, r);
         SetColour(cr, Hex(0xB08050));
@@ -160,58 +165,55 @@ void DrawFlames(cairo_t* cr, int frame) {
         SetColour(cr, Hex(0x8A5A30));
         cairo_fill(cr);
     };
-    log(238, 330, 280, 326, 5);
-    log(282, 331, 242, 324, 4.5);
-    // Glowing bed under the logs.
-    cairo_pattern_t* bed = cairo_pattern_create_radial(259, 332, 2, 259, 332, 26);
+    // Glowing bed and the back log.
+    cairo_pattern_t* bed = cairo_pattern_create_radial(259, 330, 2, 259, 330, 28);
     AddStop(bed, 0, Hex(0xFFE080), 0.95);
     AddStop(bed, 0.5, Hex(0xFF7A20), 0.6);
     AddStop(bed, 1, Hex(0xFF4010), 0);
     cairo_set_source(cr, bed);
-    Ellipse(cr, 259, 332, 26, 6);
+    Ellipse(cr, 259, 331, 27, 6);
     cairo_fill(cr);
     cairo_pattern_destroy(bed);
-    // Tongues of flame, each a tear shape with a hot core.
-    struct Tongue {
-        double X, H, W, Lean;
-    };
-    Tongue t[7];
-    for (int k = 0; k < 7; ++k) {
-        double base = 240 + k * 6.5;
-        t[k] = {base + rng.Range(-2, 2),
-                (k == 3 ? 62 : 36 + 18 * std::sin(k * 1.3 + 0.5)) + rng.Range(-8, 8),
-                rng.Range(7, 11), rng.Range(-6, 6)};
-    }
+    log(240, 322, 280, 319, 4.5, false);
+    // Tongues of flame: curling tear shapes in three heats, each frame its own dance.
     for (int layer = 0; layer < 3; ++layer) {
-        for (const Tongue& g : t) {
-            double s = 1.0 - layer * 0.3;
-            double h = g.H * s, w = g.W * s, y0 = 328;
-            cairo_move_to(cr, g.X - w, y0);
-            cairo_curve_to(cr, g.X - w, y0 - h * 0.45, g.X + g.Lean - w * 0.3, y0 - h * 0.7,
-                           g.X + g.Lean, y0 - h);
-            cairo_curve_to(cr, g.X + g.Lean + w * 0.3, y0 - h * 0.7, g.X + w, y0 - h * 0.45,
-                           g.X + w, y0);
+        Rng t(55 + frame * 31);
+        for (int k = 0; k < 8; ++k) {
+            double x = 238 + k * 6 + t.Range(-2, 2);
+            double centre = 1 - std::fabs(k - 3.5) / 4.5;
+            double h = (22 + 46 * centre) * t.Range(0.7, 1.15) * (1 - layer * 0.28);
+            double w = (5 + 3 * centre) * (1 - layer * 0.3);
+            double lean = t.Range(-7, 7), curl = t.Range(-4, 4);
+            double y0 = 329;
+            cairo_move_to(cr, x - w, y0);
+            cairo_curve_to(cr, x - w * 1.2, y0 - h * 0.4, x + lean - curl - w * 0.4, y0 - h * 0.6,
+                           x + lean, y0 - h);
+            cairo_curve_to(cr, x + lean + curl + w * 0.2, y0 - h * 0.62, x + w * 1.2, y0 - h * 0.4,
+                           x + w, y0);
             cairo_close_path(cr);
             cairo_pattern_t* p = cairo_pattern_create_linear(0, y0, 0, y0 - h);
             if (layer == 0) {
-                AddStop(p, 0, Hex(0xFF6A10), 0.95);
-                AddStop(p, 0.6, Hex(0xE03A08), 0.8);
-                AddStop(p, 1, Hex(0x9A1A04), 0.1);
+                AddStop(p, 0, Hex(0xFF6A10), 0.9);
+                AddStop(p, 0.55, Hex(0xE8400A), 0.75);
+                AddStop(p, 1, Hex(0xA01C04), 0.05);
             } else if (layer == 1) {
-                AddStop(p, 0, Hex(0xFFB030));
-                AddStop(p, 1, Hex(0xFF7A18), 0.3);
+                AddStop(p, 0, Hex(0xFFB838));
+                AddStop(p, 0.7, Hex(0xFF8A20), 0.7);
+                AddStop(p, 1, Hex(0xFF7A18), 0.0);
             } else {
-                AddStop(p, 0, Hex(0xFFF4B0));
-                AddStop(p, 1, Hex(0xFFD060), 0.4);
+                AddStop(p, 0, Hex(0xFFFBD0));
+                AddStop(p, 0.6, Hex(0xFFE070), 0.8);
+                AddStop(p, 1, Hex(0xFFD060), 0.0);
             }
             cairo_set_source(cr, p);
             cairo_fill(cr);
             cairo_pattern_destroy(p);
         }
     }
-    // A few sparks.
-    for (int k = 0; k < 4; ++k) {
-        Ellipse(cr, rng.Range(240, 280), rng.Range(258, 290), 0.9, 0.9);
+    // The front log across the flames' feet, and a few sparks rising.
+    log(284, 332, 236, 329, 4, true);
+    for (int k = 0; k < 5; ++k) {
+        Ellipse(cr, rng.Range(240, 280), rng.Range(256, 292), 0.9, 0.9);
         SetColour(cr, Hex(0xFFD080));
         cairo_fill(cr);
     }

@@ -110,6 +110,11 @@ void TControlCanvas::CreateHandle() {
         LiveCanvases().push_back(this);
 }
 
+void TControlCanvas::SetHandle(HDC DC) {
+    FreeHandle();
+    FHandle = DC;
+}
+
 void TControlCanvas::FreeHandle() {
     if (!FOwnsHandle)
         return;

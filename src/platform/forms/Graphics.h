@@ -53,7 +53,8 @@ public:
     ~TCanvas() override;
     // The device context, made on first use by canvases that know where they draw.
     HDC Handle();
-    void SetHandle(HDC DC);
+    // Draws through DC from now on (nullptr: none); the canvas does not free it.
+    virtual void SetHandle(HDC DC);
     bool HandleAllocated() const { return FHandle != nullptr; }
     // The area the context may draw in, in its own coordinates.
     TRect ClipRect();
@@ -81,6 +82,8 @@ class TControlCanvas : public TCanvas {
 public:
     explicit TControlCanvas(TControl* AControl) : FControl(AControl) {}
     ~TControlCanvas() override;
+    // A context the canvas made itself is given back first.
+    void SetHandle(HDC DC) override;
     void FreeHandle();
 
 protected:

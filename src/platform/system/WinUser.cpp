@@ -40,6 +40,9 @@ void ActivateWindow(HWND hWnd) {
         for (HWND t : tops)
             SendMessage(t, WM_ACTIVATEAPP, nowOurs ? TRUE : FALSE, 0);
     }
+    // The window about to take the focus may realize its palette first.
+    if (nowOurs && ws.Foreground == hWnd)
+        SendMessage(hWnd, WM_QUERYNEWPALETTE, 0, 0);
     if (nowOurs && ws.Foreground == hWnd)
         SendMessage(hWnd, WM_ACTIVATE, WA_ACTIVE, static_cast<LPARAM>(old));
 }

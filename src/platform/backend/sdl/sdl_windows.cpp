@@ -26,6 +26,10 @@ NativeWindow SdlBackend::CreateWindow(const NativeWindowSpec& Spec) {
         flags |= SDL_WINDOW_SKIP_TASKBAR;
         break;
     case NativeStyle::Framed:
+        // A box raised over the full-screen saver must not open behind it.
+        for (const auto& [id, rec] : Windows)
+            if (rec.Style == NativeStyle::FullScreenOnTop)
+                flags |= SDL_WINDOW_ALWAYS_ON_TOP;
         break;
     case NativeStyle::FullScreenOnTop: {
         SDL_Rect screen{0, 0, 1, 1};
@@ -91,7 +95,8 @@ void SdlBackend::ShowWindow(NativeWindow W, bool Visible) {
     if (Visible) {
         SDL_ShowWindow(rec->Sdl);
         // The saver's keys and mouse must come to it, not to what was in front before.
-        if (rec->Style == NativeStyle::FullScreenOnTop)
+        if (rec->Style == NativeStyle::FullScreenOnTop ||
+            (SDL_GetWindowFlags(rec->Sdl) & SDL_WINDOW_ALWAYS_ON_TOP))
             SDL_RaiseWindow(rec->Sdl);
     } else
         SDL_HideWindow(rec->Sdl);
