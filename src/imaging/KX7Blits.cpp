@@ -39,12 +39,17 @@ __attribute__((target("avx2"))) int32_t CopyKeyed32(uint8_t* Dst, const uint8_t*
     }
     return k;
 }
-const bool HasAvx2 = __builtin_cpu_supports("avx2");
+bool HasAvx2() {
+    static const bool has = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+    return has;
+}
 #else
 int32_t CopyKeyed32(uint8_t*, const uint8_t*, int32_t, uint8_t) {
     return 0;
 }
-const bool HasAvx2 = false;
+bool HasAvx2() {
+    return false;
+}
 #endif
 
 void CopyRow(uint8_t* Dst, const uint8_t* Src, int32_t Count, int32_t TI) {
@@ -58,7 +63,7 @@ void CopyRow(uint8_t* Dst, const uint8_t* Src, int32_t Count, int32_t TI) {
     using TBytes16 = uint8_t __attribute__((vector_size(16)));
     const auto ti = static_cast<uint8_t>(TI);
     const TBytes16 key = ti - TBytes16{};
-    int32_t k = HasAvx2 ? CopyKeyed32(Dst, Src, Count, ti) : 0;
+    int32_t k = HasAvx2() ? CopyKeyed32(Dst, Src, Count, ti) : 0;
     for (; k + 16 <= Count; k += 16) {
         TBytes16 s, d;
         std::memcpy(&s, Src + k, 16);
@@ -104,7 +109,8 @@ __attribute__((target("ssse3"))) void ShuffleRow(uint8_t* Out, const uint8_t* Sr
     }
 }
 bool CanShuffle() {
-    return __builtin_cpu_supports("ssse3");
+    static const bool has = (__builtin_cpu_init(), __builtin_cpu_supports("ssse3"));
+    return has;
 }
 #else
 void ShuffleRow(uint8_t*, const uint8_t*, const TShufflePlan&) {}

@@ -2,6 +2,7 @@
 // previous row, raw rows) and the segment-level run coding. Every byte read is checked
 // against the coded size and every item against the room left in its row before it is
 // written, so no coded data can reach outside its buffers. Includes KX7Image.h only.
+#include <bit>
 #include <cstring>
 
 #include "imaging/KX7Image.h"
@@ -62,10 +63,17 @@ inline void CopyBytes(uint8_t* Dst, const uint8_t* Src, uint32_t Count) {
     }
 }
 
-// Whether one of the eight bytes of W is V.
-inline bool HasByte(uint64_t W, uint8_t V) {
+// The high bit of each byte of W that equals V. Bytes above the first match may be flagged
+// falsely; the lowest flag is always exact, which is all the callers use.
+inline uint64_t ByteMatches(uint64_t W, uint8_t V) {
     const uint64_t x = W ^ (0x0101010101010101ull * V);
-    return ((x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull) != 0;
+    return (x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull;
+}
+
+// The number of plain bytes (no escape E1 or E2) at the start of the eight bytes W.
+inline uint32_t PlainPrefix(uint64_t W, uint8_t E1, uint8_t E2) {
+    const uint64_t m = ByteMatches(W, E1) | ByteMatches(W, E2);
+    return m ? static_cast<uint32_t>(std::countr_zero(m)) / 8 : 8;
 }
 
 // Row ^= Prev over Width bytes, eight at a time.
@@ -85,11 +93,13 @@ void XorRow(uint8_t* Row, const uint8_t* Prev, uint32_t Width) {
 // The decoders keep every position in locals: the output is written through byte pointers,
 // which could alias any field, so fields would be reloaded after every pixel.
 //
-// One row of the line coding: pixels from Q up to RowEnd, the previous row Stride bytes back
-// (HasPrev false in a segment's first row), coded bytes from P up to End.
+// The coded bytes from P up to End, and the end of the output block: plain pixels are stored
+// eight at a time, also past their row's end as long as the block goes on, since every byte
+// after the current pixel is written again before anyone reads it.
 struct TLineState {
     const uint8_t* P;
     const uint8_t* End;
+    uint8_t* BlockEnd;
 };
 
 // Pixels from escape runs until the row is complete.
@@ -110,16 +120,21 @@ inline void DecodeEscapeRuns(TLineState& St, uint8_t* Row, uint8_t* RowEnd, uint
         q += Count;
     };
     while (q < RowEnd) {
-        // Plain pixels are the common case: copied eight at a time while no escape is among
-        // them, then one by one up to the next item.
-        while (RowEnd - q >= 8 && end - p >= 8) {
+        // Plain pixels are the common case: eight bytes go out at once, and the position
+        // moves on over the plain ones among them.
+        uint8_t* const blockEnd = St.BlockEnd;
+        while (end - p >= 8 && blockEnd - q >= 8) {
             uint64_t w;
             std::memcpy(&w, p, 8);
-            if (HasByte(w, E1) || HasByte(w, E2))
-                break;
             std::memcpy(q, &w, 8);
-            p += 8;
-            q += 8;
+            const uint32_t room = static_cast<uint32_t>(RowEnd - q);
+            uint32_t plain = PlainPrefix(w, E1, E2);
+            if (plain > room)
+                plain = room;
+            p += plain;
+            q += plain;
+            if (plain < 8)
+                break;
         }
         while (q < RowEnd && p < end && *p != E1 && *p != E2)
             *q++ = *p++;
@@ -161,7 +176,7 @@ void TKX7ImageSegment::DecodeLines(const uint8_t* Source, uint8_t* Dest, uint16_
     if (!Raw && e1 == e2)
         InvalidLineCode();
     const uint32_t stride = TKX7Image::Stride(Width);
-    TLineState st{Source, Source + CodedSize};
+    TLineState st{Source, Source + CodedSize, Dest + static_cast<size_t>(Rows) * stride};
     for (uint32_t j = 0; j < Rows; ++j) {
         uint8_t* const row = Dest + j * stride;
         uint8_t* const rowEnd = row + Width;

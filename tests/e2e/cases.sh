@@ -176,8 +176,19 @@ idle)
       >"$tmp/out" 2>"$tmp/err" &
     timer=$!
     pids+=("$timer")
+    # The program is the child of /usr/bin/time (found without procps, which CI may lack).
+    child_of() {
+      local f stat rest
+      for f in /proc/[0-9]*/stat; do
+        read -r stat <"$f" 2>/dev/null || continue
+        rest=${stat##*) } # after the command name, which may hold blanks: state, ppid, ...
+        read -r _ ppid _ <<<"$rest"
+        [ "$ppid" = "$1" ] && { echo "${stat%% *}"; return; }
+      done
+    }
+    pid=
     for _ in $(seq 100); do
-      pid=$(pgrep -P "$timer" | head -n1)
+      pid=$(child_of "$timer")
       [ -n "$pid" ] && break
       sleep 0.05
     done

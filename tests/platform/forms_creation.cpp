@@ -244,6 +244,10 @@ TEST_F(FormWindows, FormParentedIntoAPreviewWindowTakesItsPlace) {
     TPanel* p = new TPanel(f);
     p->SetParent(f);
     EXPECT_EQ(GetParentForm(p), f);
+    // Maximised inside the preview window means filling it, not the screen.
+    f->SetBorderStyle(bsNone);
+    f->SetWindowState(wsMaximized);
+    EXPECT_EQ(f->BoundsRect(), (TRect{0, 0, 152, 112}));
 }
 
 TEST_F(FormWindows, ScreenSaveCommandReachesTheWindowProcedure) {

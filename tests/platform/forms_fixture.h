@@ -26,16 +26,9 @@ protected:
     }
     // Presses Key in the newest visible window (a box, when one is up) AfterMs from now.
     void PressLater(uint64_t AfterMs, WORD Key = VK_RETURN) {
-        THeadlessBackend* h = H;
-        H->At(H->NowMs() + AfterMs, [h, Key] { h->KeyDown(h->NewestWindow(), Key); });
+        H->KeyToNewestAt(H->NowMs() + AfterMs, Key);
     }
-    // The captions of every window made so far that is a box (not a form of the test).
-    bool TextShown(const String& Text) const {
-        for (const String& t : H->DrawnTexts)
-            if (t == Text)
-                return true;
-        return false;
-    }
+    bool TextShown(const String& Text) const { return H->TextDrawn(Text); }
     THeadlessBackend* H = nullptr;
 };
 

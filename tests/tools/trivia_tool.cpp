@@ -7,6 +7,8 @@
 #include <fstream>
 
 #include "TriviaCheck.h"
+#include "TriviaLayoutFit.h"
+#include "TriviaMake.h"
 #include "TriviaPack.h"
 #include "app/ObfText.h"
 #include "platform/system/Text.h"
@@ -101,7 +103,7 @@ TEST(TriviaSources, PagesParagraphsAndLayouts) {
                                          "goes on.\n"
                                          "\n"
                                          "Second \xC3\xA9t\xC3\xA9.\n"
-                                         "page\n"
+                                         "page ornament=7 at=below titlegap=none\n"
                                          "title B\n"
                                          "Text.\n",
                                          "x.txt");
@@ -120,6 +122,8 @@ TEST(TriviaSources, PagesParagraphsAndLayouts) {
               "\\bSnow Days\\n\\rFirst line goes on.\\nSecond \xE9t\xE9.");
     EXPECT_EQ(TriviaTextLine(pages[1], 7), "\\b\\T007B\\n\\rText.");
     EXPECT_EQ(pages[1].Layout.SideMargin, 40);
+    EXPECT_TRUE(pages[1].Layout.OrnamentBelow);
+    EXPECT_FALSE(pages[1].Layout.TitleGap);
 }
 
 TEST(TriviaSources, MistakesNameTheirLine) {
@@ -222,4 +226,58 @@ TEST(TriviaFile, TheBuiltFileHoldsEveryPage) {
         for (char16_t c : text)
             ASSERT_TRUE(TriviaHasGlyph(c)) << i;
     }
+}
+
+TEST(TriviaFit, TheSaversTextBlockAgreesWithTheEstimate) {
+    TTriviaLayout l;
+    l.FontSet = 3;
+    l.SideMargin = 80;
+    l.TopMargin = 60;
+    l.Shift = -20;
+    l.LineSpacing = 4;
+    const String text = u"\\b\\T100Winter\\n\\rSnow lies deep on the hills, and the lake is "
+                        u"frozen from shore to shore.\\nThe geese have gone south.";
+    const TPageFit fit = TextBlockPageFit(l, text);
+    EXPECT_TRUE(fit.Problems.empty()) << fit.Problems.at(0);
+    EXPECT_GE(fit.Lines.size(), 4u);
+
+    String long_text = text;
+    for (int i = 0; i < 12; ++i)
+        long_text += u" More snow falls.";
+    const TPageFit full = TextBlockPageFit(l, long_text);
+    ASSERT_FALSE(full.Problems.empty());
+    bool falls = false;
+    for (const auto& p : full.Problems)
+        falls = falls || p.find("falls off the page") != std::string::npos;
+    EXPECT_TRUE(falls);
+}
+
+TEST(TriviaMake, TheTitleGetsABlankLineWhenThePageHasRoom) {
+    TTriviaPage page;
+    page.Where = "p";
+    page.Title = "Snow";
+    page.Paragraphs = {"A short text."};
+    page.Layout.Ornament = 5; // 83 x 84
+    page.Layout.OrnamentBelow = true;
+    const TTriviaLines made = MakeTriviaLines(page, TextBlockPageFit);
+    ASSERT_TRUE(made.Problems.empty()) << made.Problems.at(0);
+    EXPECT_NE(made.Text.find("Snow\\n\\n\\r"), std::string::npos);
+    // The title at 40..68, the blank line to 96, the text at 96..124: the ornament is centred
+    // in the room from 124 to the bottom of the writing area, 440, at (278, 240).
+    EXPECT_EQ(made.Header.substr(13), "005378340");
+
+    // As the text grows there is a length that fits only without the blank line.
+    page.Layout.Ornament = 0;
+    page.Layout.OrnamentBelow = false;
+    bool dropped = false;
+    for (int words = 1; words < 200 && !dropped; ++words) {
+        page.Paragraphs = {"Snow"};
+        for (int i = 0; i < words; ++i)
+            page.Paragraphs[0] += " falls";
+        const TTriviaLines grown = MakeTriviaLines(page, TextBlockPageFit);
+        if (!grown.Problems.empty())
+            break;
+        dropped = grown.Text.find("\\n\\n") == std::string::npos;
+    }
+    EXPECT_TRUE(dropped);
 }

@@ -95,12 +95,14 @@ TPageFit EstimatePageFit(const TTriviaLayout& l, const String& text) {
         size_t end = 0; // characters the line takes, counted from p; 0 for none yet
         int width = 0;
         bool hard = false;
+        bool fullEnd = false;
         while (j < n && !hard) {
             const char16_t c = text[j];
             if (c == u'\\' && j + 1 < n) {
                 const char16_t d = text[j + 1];
                 if (d == u'n' || d == u'N') {
                     hard = true;
+                    fullEnd = d == u'N';
                     end = j + 2 - p;
                     width = x - il;
                 } else if (d == u'T') {
@@ -138,7 +140,9 @@ TPageFit EstimatePageFit(const TTriviaLayout& l, const String& text) {
         p += end;
         if (!hard && p < n && text[p] == u' ')
             ++p;
-        y += m.CellHeight + l.LineSpacing;
+        // a line that drew nothing advances by the font's row pitch, without the line gap,
+        // unless it held the full-height line end
+        y += width == 0 && !fullEnd ? m.RowPitch : m.CellHeight + l.LineSpacing;
     }
     if (p < n)
         fit.Problems.push_back("the text falls off the bottom of the page after " +

@@ -29,9 +29,9 @@ struct TPageFit {
 };
 
 // Lays a page's text line out with its layout and reports what falls off the page or out of the
-// safe area and what the ornament covers. The default is an estimate that follows the text
-// block's rules for the markup the tool writes (font choice, line ends, the title's indent);
-// the text block itself takes its place once the tool can link it.
+// safe area and what the ornament covers. EstimatePageFit follows the text block's rules for
+// the markup the tool writes (font choice, line ends, the title's indent) and gives each line's
+// rectangle; TextBlockPageFit (TriviaLayoutFit.h) checks it against the saver's text block.
 using TPageFitCheck = std::function<TPageFit(const TTriviaLayout&, const String& text)>;
 TPageFit EstimatePageFit(const TTriviaLayout& layout, const String& text);
 

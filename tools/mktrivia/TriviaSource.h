@@ -23,6 +23,10 @@ struct TTriviaLayout {
     int OrnamentX = 0;
     int OrnamentY = 0;
     bool CentreTitle = true;
+    // The ornament goes in the middle of the room under the text (the tool places it).
+    bool OrnamentBelow = false;
+    // A blank line after the title, when the page has room for it.
+    bool TitleGap = true;
 };
 
 struct TTriviaPage {
@@ -40,6 +44,7 @@ std::vector<TTriviaPage> ParseTriviaSource(const std::string& text, const std::s
 // The page's header line: the 22 zero-padded columns of its layout.
 std::string TriviaHeaderLine(const TTriviaLayout& layout);
 
-// The page's text line: the title in the font set's second font, then the paragraphs in the
-// first, each on a line of its own. TitleIndent puts the title that many pixels in (0: none).
-std::string TriviaTextLine(const TTriviaPage& page, int titleIndent);
+// The page's text line: the title in the font set's second font, then (after a blank line when
+// asked) the paragraphs in the first, each on a line of its own. TitleIndent puts the title that
+// many pixels in (0: none).
+std::string TriviaTextLine(const TTriviaPage& page, int titleIndent, bool titleGap = false);

@@ -7,7 +7,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "TriviaCheck.h"
+#include "TriviaLayoutFit.h"
+#include "TriviaMake.h"
 #include "TriviaPack.h"
 #include "app/ObfTextFormat.h"
 #include "platform/system/Text.h"
@@ -42,23 +43,19 @@ int main(int argc, char** argv) {
             const std::string text{std::istreambuf_iterator<char>(in), {}};
             for (const auto& page : ParseTriviaSource(text, path.filename().string())) {
                 ++pages;
-                const std::string header = TriviaHeaderLine(page.Layout);
-                const std::string body =
-                    TriviaTextLine(page, page.Layout.CentreTitle ? CentredTitleIndent(page) : 0);
-                const auto found = CheckTriviaPage(page, header, body, EstimatePageFit);
-                problems.insert(problems.end(), found.begin(), found.end());
+                const TTriviaLines made = MakeTriviaLines(page, TextBlockPageFit);
+                problems.insert(problems.end(), made.Problems.begin(), made.Problems.end());
                 if (verbose) {
-                    const auto fit = EstimatePageFit(page.Layout, FromAnsi(body));
                     TRect box{640, 480, 0, 0};
-                    for (const TRect& r : fit.Lines)
+                    for (const TRect& r : made.Fit.Lines)
                         box = {std::min(box.Left, r.Left), std::min(box.Top, r.Top),
                                std::max(box.Right, r.Right), std::max(box.Bottom, r.Bottom)};
                     std::printf("%-18s font %d, %2zu lines, text (%d, %d, %d, %d), %zu bytes\n",
-                                page.Where.c_str(), page.Layout.FontSet, fit.Lines.size(), box.Left,
-                                box.Top, box.Right, box.Bottom, body.size());
+                                page.Where.c_str(), page.Layout.FontSet, made.Fit.Lines.size(),
+                                box.Left, box.Top, box.Right, box.Bottom, made.Text.size());
                 }
-                lines.push_back(header);
-                lines.push_back(body);
+                lines.push_back(made.Header);
+                lines.push_back(made.Text);
             }
         }
         if (pages == 0 || pages > ObfMaxPages)

@@ -99,11 +99,20 @@ void TForm::CreateWnd() {
         ::SetParent(FHandle, FParentWindow);
 }
 
+TRect TForm::MaximizedBounds() const {
+    // A form inside another window fills that window's client area, as a child window does.
+    TRect r;
+    if (FParentWindow != 0 && GetClientRect(FParentWindow, r))
+        return r;
+    return TRect{0, 0, Screen->Width(), Screen->Height()};
+}
+
 void TForm::ApplyPosition() {
-    if (FParentWindow != 0)
+    if (FWindowState == wsMaximized) {
+        const TRect r = MaximizedBounds();
+        SetBounds(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+    } else if (FParentWindow != 0)
         return;
-    if (FWindowState == wsMaximized)
-        SetBounds(0, 0, Screen->Width(), Screen->Height());
     else if (FPosition == poScreenCenter)
         SetBounds((Screen->Width() - FWidth) / 2, (Screen->Height() - FHeight) / 2, FWidth,
                   FHeight);
@@ -167,9 +176,10 @@ void TForm::SetWindowState(TWindowState S) {
     if (S == wsMaximized && old == wsNormal)
         FNormalBounds = BoundsRect();
     FWindowState = S;
-    if (S == wsMaximized)
-        SetBounds(0, 0, Screen->Width(), Screen->Height());
-    else if (S == wsNormal && old == wsMaximized && !IsRectEmpty(FNormalBounds))
+    if (S == wsMaximized) {
+        const TRect r = MaximizedBounds();
+        SetBounds(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+    } else if (S == wsNormal && old == wsMaximized && !IsRectEmpty(FNormalBounds))
         SetBounds(FNormalBounds.Left, FNormalBounds.Top, FNormalBounds.Right - FNormalBounds.Left,
                   FNormalBounds.Bottom - FNormalBounds.Top);
     if (FHandle != 0) {

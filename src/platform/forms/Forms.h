@@ -89,6 +89,7 @@ protected:
 
 private:
     NativeStyle WantedStyle() const;
+    TRect MaximizedBounds() const;
     void ApplyPosition();
     void Activated(bool On);
     TFormBorderStyle FBorderStyle = bsSizeable;

@@ -74,6 +74,11 @@ public:
     void Wheel(NativeWindow W, int32_t Delta, int32_t X, int32_t Y);
     // Runs Action once the loop, waiting, lets the virtual clock reach AtMs.
     void At(uint64_t AtMs, std::function<void()> Action);
+    // Presses Key in the newest visible window (a box of the layer, while one is up) once the
+    // clock reaches AtMs: the way a test answers a message box.
+    void KeyToNewestAt(uint64_t AtMs, int32_t Key);
+    // Whether the layer drew exactly this text (message boxes record their text so).
+    bool TextDrawn(const String& Text) const;
     // How long (real milliseconds) a wait without limit and without a script may block for a
     // wake-up from another thread before it counts as a hang.
     int32_t StallLimitMs = 5000;

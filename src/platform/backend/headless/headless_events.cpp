@@ -90,6 +90,10 @@ void THeadlessBackend::At(uint64_t AtMs, std::function<void()> Action) {
     FScript.emplace(AtMs, std::move(Action));
 }
 
+void THeadlessBackend::KeyToNewestAt(uint64_t AtMs, int32_t Key) {
+    At(AtMs, [this, Key] { KeyDown(NewestWindow(), Key); });
+}
+
 void THeadlessBackend::Wake() {
     BackendEvent e;
     e.Kind = EventKind::Wake;

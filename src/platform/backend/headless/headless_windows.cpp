@@ -143,6 +143,10 @@ TPoint THeadlessBackend::DrawUiText(uint32_t* Pixels, int32_t Width, int32_t Hei
     return TPoint{longest * Size * 6 / 10, lines * Size * 5 / 4};
 }
 
+bool THeadlessBackend::TextDrawn(const String& Text) const {
+    return std::find(DrawnTexts.begin(), DrawnTexts.end(), Text) != DrawnTexts.end();
+}
+
 const THeadlessBackend::Window* THeadlessBackend::Find(NativeWindow W) const {
     auto it = FWindows.find(W);
     return it == FWindows.end() ? nullptr : &it->second;
