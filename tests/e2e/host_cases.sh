@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # End-to-end cases of the saver's start-up on a real display: one mode per case.
-# Usage: host_cases.sh CASE PROGRAM. Needs DISPLAY (see run-xvfb), XCHECK and HOST_XCLOSE.
+# Usage: host_cases.sh CASE PROGRAM. Needs DISPLAY (see run-xvfb), XCHECK, HOST_XCLOSE and
+# HOST_FAKE_SYSTEM (the folder of the stand-in password libraries).
 #   saver     /s: a full-screen, borderless, topmost window; closed, it ends with status 0
 #   preview   /p <id>: a 152 x 112 child of the given window
 #   settings  /c: a centred dialog the size of the settings panel
@@ -107,9 +108,13 @@ settings)
   expect_prefs_written
   ;;
 password)
+  # The system folder holds the stand-in provider library, which logs the request.
+  export VLSCRSAV_SYSTEM_DIR=$HOST_FAKE_SYSTEM VLS_FAKE_PASSWORD_LOG=$tmp/password.log
   start /a 5678
   expect_exit_0 50
   "$XCHECK" find-pid "$pid" 200 >/dev/null 2>&1 && fail "the password change showed a window"
+  [ "$(cat "$tmp/password.log" 2>/dev/null)" = "change SCRSAVE 5678 0 0" ] ||
+    fail "password change request: $(cat "$tmp/password.log" 2>/dev/null)"
   expect_prefs_written
   ;;
 second)
