@@ -112,7 +112,7 @@ TEST_F(PasswordTest, TheEntryDecidesAndSeesTheForegroundWindow) {
 
 TEST_F(PasswordTest, TheChangeRequestCallsTheProvider) {
     RequestPasswordChange(5678); // nothing installed: nothing happens
-    TFakePasswordState* state = System.Install(VLS_FAKE_PASSWORD_LIB, "MPR.DLL");
+    TFakePasswordState* state = System.Install(VLS_FAKE_MPR_LIB, "MPR.DLL");
     ASSERT_NE(state, nullptr);
     RequestPasswordChange(5678);
     EXPECT_EQ(state->Changes, 1);

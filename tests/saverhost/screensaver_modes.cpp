@@ -332,7 +332,7 @@ TEST_F(ScreenSaverTest, APanelThatIsNotTheFormsFallsBackToTheMessageStyle) {
 }
 
 TEST_F(ScreenSaverTest, PasswordChangeAsksTheProviderAndEnds) {
-    TFakePasswordState* state = System.Install(VLS_FAKE_PASSWORD_LIB, "MPR.DLL");
+    TFakePasswordState* state = System.Install(VLS_FAKE_MPR_LIB, "MPR.DLL");
     ASSERT_NE(state, nullptr);
     TTestForm& f = Start({"/a", "5678"});
     EXPECT_EQ(f.Events, (Events{"BeforePassword", "Password"}));
@@ -349,7 +349,7 @@ TEST_F(ScreenSaverTest, PasswordChangeAsksTheProviderAndEnds) {
 }
 
 TEST_F(ScreenSaverTest, PasswordSettingOffRaisesOnlyTheEvents) {
-    TFakePasswordState* state = System.Install(VLS_FAKE_PASSWORD_LIB, "MPR.DLL");
+    TFakePasswordState* state = System.Install(VLS_FAKE_MPR_LIB, "MPR.DLL");
     TTestForm::Configure = [](TTestForm& f) {
         f.WireAll();
         f.Saver->PasswordSetting = false;

@@ -43,6 +43,18 @@ ArtImage MakeParchment() {
             double stain = ValueNoise(x, y, 90, 9);
             if (stain > 0.72)
                 base = Mix(base, Hex(0xC8A468), (stain - 0.72) * 1.2);
+            // A faded double rule in red ink round the writing area, clear of its edge.
+            double bx = std::min(std::abs(x - 31.0), std::abs(x - 608.0));
+            double by = std::min(std::abs(y - 31.0), std::abs(y - 448.0));
+            bool onX = (x >= 31 && x <= 608) && by < 0.8, onY = (y >= 31 && y <= 448) && bx < 0.8;
+            double bx2 = std::min(std::abs(x - 34.0), std::abs(x - 605.0));
+            double by2 = std::min(std::abs(y - 34.0), std::abs(y - 445.0));
+            bool onX2 = (x >= 34 && x <= 605) && by2 < 0.5,
+                 onY2 = (y >= 34 && y <= 445) && bx2 < 0.5;
+            if (onX || onY)
+                base = Mix(base, Hex(0x8E2A1E), 0.55);
+            else if (onX2 || onY2)
+                base = Mix(base, Hex(0xA8842E), 0.45);
             img.At(x, y) = (uint32_t(base.R * 255 + 0.5) << 16) |
                            (uint32_t(base.G * 255 + 0.5) << 8) | uint32_t(base.B * 255 + 0.5);
         }
