@@ -69,7 +69,12 @@ TKX7Library::~TKX7Library() {
     for (TKX7Library** reference : References)
         *reference = nullptr;
     References.clear();
-    Close();
+    // A failed cut-back of a file opened for writing cannot leave a destructor; the library
+    // is closed all the same.
+    try {
+        Close();
+    } catch (...) {
+    }
 }
 
 void TKX7Library::Open(const String& AFileName, bool AReadOnly) {

@@ -181,6 +181,26 @@ TEST_F(LibraryTest, ReadOnlyRulesAndCutBack) {
     EXPECT_EQ(std::filesystem::file_size(file.Path()), content.size());
 }
 
+TEST_F(LibraryTest, FailedCutBackStillCloses) {
+    Bytes content = FileOf({Record("a", 4, 4, Bytes(16, 1))});
+    {
+        TempFile file(content);
+        Library.Open(file.Name(), false);
+        Library.GetImage("a");
+        std::filesystem::remove(file.Path());
+        EXPECT_THROW(Library.Close(), EInOutError);
+        EXPECT_TRUE(Library.FileName.empty());
+        EXPECT_EQ(Library.Images->Count, 0);
+        EXPECT_EQ(Library.Palette, nullptr);
+    }
+    // Destroying a library whose cut-back fails closes it without raising.
+    TempFile file(content);
+    auto* library = new TKX7Library(nullptr);
+    library->Open(file.Name(), false);
+    std::filesystem::remove(file.Path());
+    delete library;
+}
+
 TEST_F(LibraryTest, DestroyClearsReferencesBeforeImages) {
     TempFile file(FileOf({Record("a", 4, 4, Bytes(16, 1))}));
     auto* library = new TKX7Library(nullptr);
