@@ -123,7 +123,7 @@ inline void DecodeEscapeRuns(TLineState& St, uint8_t* Row, uint8_t* RowEnd, uint
         // Plain pixels are the common case: eight bytes go out at once, and the position
         // moves on over the plain ones among them.
         uint8_t* const blockEnd = St.BlockEnd;
-        while (end - p >= 8 && blockEnd - q >= 8) {
+        while (end - p >= 8 && blockEnd - q >= 8 && *p != E1 && *p != E2) {
             uint64_t w;
             std::memcpy(&w, p, 8);
             std::memcpy(q, &w, 8);

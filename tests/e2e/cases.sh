@@ -18,36 +18,8 @@ case_name=$1
 program=$2
 shift 2
 checks=("$@")
-tmp=$(mktemp -d)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
-# Starts the program in the background; its pid goes into $pid.
-start() {
-  "$program" "$@" >"$tmp/out" 2>"$tmp/err" &
-  pid=$!
-  pids+=("$pid")
-}
-
-# Waits up to 15 s for the program to end and checks it ended with status 0.
-expect_exit_0() {
-  for _ in $(seq 300); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.05
-  done
-  kill -0 "$pid" 2>/dev/null && fail "the program did not end after the key"
-  wait "$pid"
-  local rc=$?
-  [ "$rc" -eq 0 ] || { cat "$tmp/err" >&2; fail "exit status $rc"; }
-}
+# shellcheck source=e2e-lib.sh
+. "$(dirname "$0")/e2e-lib.sh"
 
 check_pixels() { # window, then X,Y,W,H,RRGGBB items
   local win=$1
@@ -73,10 +45,6 @@ press_key() { # window
   xdotool windowfocus --sync "$1" key "${KEY:-Escape}" || fail "xdotool could not send the key"
 }
 
-find_window() {
-  win=$("$XCHECK" find-pid "$pid" 15000) || { cat "$tmp/err" >&2; fail "no window of the program"; }
-}
-
 case $case_name in
 window)
   start
@@ -89,14 +57,7 @@ window)
   expect_exit_0
   ;;
 preview | parent-gone)
-  "$XCHECK" parent 152 112 >"$tmp/parent" &
-  parent_pid=$!
-  pids+=("$parent_pid")
-  for _ in $(seq 100); do [ -s "$tmp/parent" ] && break; sleep 0.05; done
-  parent=$(cat "$tmp/parent")
-  [ -n "$parent" ] || fail "no preview parent"
-  start /p "$parent"
-  child=$("$XCHECK" wait-child "$parent" 15000) || { cat "$tmp/err" >&2; fail "no child in the preview parent"; }
+  start_in_preview
   if [ "$case_name" = parent-gone ]; then
     sleep 0.5
     kill "$parent_pid" # its connection closes, and the server destroys its window with ours
@@ -104,11 +65,6 @@ preview | parent-gone)
     echo "PASS: $case_name"
     exit 0
   fi
-  find_window
-  [ "$win" = "$child" ] || fail "the child $child of the parent is not the program's window $win"
-  read -r _ _ w h up < <("$XCHECK" geometry "$child")
-  [ "$w" = 152 ] && [ "$h" = 112 ] || fail "child is ${w}x${h}, expected 152x112"
-  [ "$up" = "$parent" ] || fail "child's parent is $up, expected $parent"
   [ ${#checks[@]} -gt 0 ] && settle "$child" "${checks[0]}"
   check_pixels "$child" "${checks[@]}"
   # The parent must still hold the same window once the program has drawn (no re-creation).
@@ -117,13 +73,7 @@ preview | parent-gone)
   expect_exit_0
   ;;
 fullscreen)
-  "$XCHECK" intern-motif || fail "no display"
-  start /s
-  find_window
-  read -r x y w h _ < <("$XCHECK" geometry "$win")
-  [ "$x $y $w $h" = "0 0 1024 768" ] || fail "window at $x,$y size ${w}x${h}, expected the screen"
-  props=$("$XCHECK" props "$win")
-  [ "$props" = "above=1 borderless=1" ] || fail "window properties: $props"
+  start_full_screen
   [ ${#checks[@]} -gt 0 ] && settle "$win" "${checks[0]}"
   check_pixels "$win" "${checks[@]}"
   press_key "$win"

@@ -11,18 +11,8 @@
 set -u
 case_name=$1
 program=$2
-tmp=$(mktemp -d)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  [ -f "$tmp/err" ] && cat "$tmp/err" >&2
-  exit 1
-}
+# shellcheck source=e2e-lib.sh
+. "$(dirname "$0")/e2e-lib.sh"
 
 # A private set of user folders and an installed-layout preferences file.
 export XDG_RUNTIME_DIR=$tmp/run XDG_DATA_HOME=$tmp/data XDG_CONFIG_HOME=$tmp/config
@@ -34,33 +24,11 @@ mkdir -p "$root" "$tmp/app"
 prefs="$root/Vellicort Screen Saver.ini"
 printf '[General]\r\nHomePath=%s\r\nPlayMusic=2\r\n' "$tmp/app" >"$prefs"
 
-start() { # arguments of the program; its pid goes into $pid
-  "$program" "$@" >"$tmp/out" 2>"$tmp/err" &
-  pid=$!
-  pids+=("$pid")
-}
-
-expect_exit_0() { # within Limit tenths of a second
-  local limit=${1:-150}
-  for _ in $(seq "$limit"); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$pid" 2>/dev/null && fail "the program did not end"
-  wait "$pid"
-  local rc=$?
-  [ "$rc" -eq 0 ] || fail "exit status $rc"
-}
-
 # The end of the run normalised the preferences: "PlayMusic" 2 reads as true, written as 1.
 expect_prefs_written() {
   grep -q $'^PreferencesVersion=1\r$' "$prefs" || fail "preferences not written: $(cat "$prefs")"
   grep -q $'^PlayMusic=1\r$' "$prefs" || fail "PlayMusic not written back as 1"
   grep -q "^HomePath=$tmp/app" "$prefs" || fail "HomePath lost"
-}
-
-find_window() {
-  win=$("$XCHECK" find-pid "$pid" 15000) || fail "no window of the program"
 }
 
 close_window() {
@@ -69,30 +37,13 @@ close_window() {
 
 case $case_name in
 saver)
-  "$XCHECK" intern-motif || fail "no display"
-  start /s
-  find_window
-  read -r x y w h _ < <("$XCHECK" geometry "$win")
-  [ "$x $y $w $h" = "0 0 1024 768" ] || fail "window at $x,$y size ${w}x${h}, expected the screen"
-  props=$("$XCHECK" props "$win")
-  [ "$props" = "above=1 borderless=1" ] || fail "window properties: $props"
+  start_full_screen
   close_window "$win"
   expect_exit_0
   expect_prefs_written
   ;;
 preview)
-  "$XCHECK" parent 152 112 >"$tmp/parent" &
-  pids+=("$!")
-  for _ in $(seq 100); do [ -s "$tmp/parent" ] && break; sleep 0.05; done
-  parent=$(cat "$tmp/parent")
-  [ -n "$parent" ] || fail "no preview parent"
-  start /p "$parent"
-  child=$("$XCHECK" wait-child "$parent" 15000) || fail "no child in the preview parent"
-  find_window
-  [ "$win" = "$child" ] || fail "the child $child of the parent is not the program's window $win"
-  read -r _ _ w h up < <("$XCHECK" geometry "$child")
-  [ "$w" = 152 ] && [ "$h" = 112 ] || fail "child is ${w}x${h}, expected 152x112"
-  [ "$up" = "$parent" ] || fail "child's parent is $up, expected $parent"
+  start_in_preview
   close_window "$child"
   expect_exit_0
   expect_prefs_written

@@ -138,6 +138,15 @@ TEST_F(LibraryTest, BrokenCodedDataIsRefusedAtLoad) {
     }
 }
 
+TEST_F(LibraryTest, PlainImageIgnoresTheCodedFlag) {
+    Bytes pixels = Picture(8, 6, 9);
+    Bytes file = FileOf({Record("plain", 8, 6, pixels, false)});
+    file[R + 18 + 4 + 2] = sfCoded | sfSegmentRuns; // the one segment's flags
+    TempFile f(file);
+    Library.Open(f.Name(), true);
+    EXPECT_EQ(ImagePixels(*Library.GetImage("plain")->Image), pixels);
+}
+
 TEST_F(LibraryTest, GarbageAfterTheLastRecordIsARecord) {
     Bytes file = Library3();
     file.insert(file.end(), {1, 2, 3, 4, 5});

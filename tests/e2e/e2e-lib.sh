@@ -1,0 +1,68 @@
+# Shared by the e2e case scripts (sourced): a scratch folder, the processes a case started
+# (ended with it), failing with the program's error output, starting and awaiting the program,
+# finding its window and checking a full-screen or preview start. The sourcing script sets $program;
+# XCHECK names the checker.
+tmp=$(mktemp -d)
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  [ -s "$tmp/err" ] && cat "$tmp/err" >&2
+  exit 1
+}
+
+start() { # arguments of the program; its pid goes into $pid
+  "$program" "$@" >"$tmp/out" 2>"$tmp/err" &
+  pid=$!
+  pids+=("$pid")
+}
+
+expect_exit_0() { # within Limit tenths of a second (15 s unless told)
+  local limit=${1:-150}
+  for _ in $(seq "$limit"); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$pid" 2>/dev/null && fail "the program did not end"
+  wait "$pid"
+  local rc=$?
+  [ "$rc" -eq 0 ] || fail "exit status $rc"
+}
+
+find_window() { # the program's viewable window into $win
+  win=$("$XCHECK" find-pid "$pid" 15000) || fail "no window of the program"
+}
+
+start_full_screen() { # starts the program with /s and checks its window covers the screen
+  "$XCHECK" intern-motif || fail "no display"
+  start /s
+  find_window
+  local x y w h
+  read -r x y w h _ < <("$XCHECK" geometry "$win")
+  [ "$x $y $w $h" = "0 0 1024 768" ] || fail "window at $x,$y size ${w}x${h}, expected the screen"
+  local props
+  props=$("$XCHECK" props "$win")
+  [ "$props" = "above=1 borderless=1" ] || fail "window properties: $props"
+}
+
+start_in_preview() { # starts the program with /p inside a 152 x 112 parent made here
+  "$XCHECK" parent 152 112 >"$tmp/parent" &
+  parent_pid=$!
+  pids+=("$parent_pid")
+  for _ in $(seq 100); do [ -s "$tmp/parent" ] && break; sleep 0.05; done
+  parent=$(cat "$tmp/parent")
+  [ -n "$parent" ] || fail "no preview parent"
+  start /p "$parent"
+  child=$("$XCHECK" wait-child "$parent" 15000) || fail "no child in the preview parent"
+  find_window
+  [ "$win" = "$child" ] || fail "the child $child of the parent is not the program's window $win"
+  local w h up
+  read -r _ _ w h up < <("$XCHECK" geometry "$child")
+  [ "$w" = 152 ] && [ "$h" = 112 ] || fail "child is ${w}x${h}, expected 152x112"
+  [ "$up" = "$parent" ] || fail "child's parent is $up, expected $parent"
+}
