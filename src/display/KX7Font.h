@@ -34,6 +34,9 @@ public:
     int32_t TextWidth(std::u16string_view Text) const;
     // How far DrawText moves the pen for Text: characters without a glyph move it by nothing.
     int32_t PenAdvance(std::u16string_view Text) const;
+    // The glyph slot of a character (U+0160 and U+0161 share the slots of 127 and 160), or -1
+    // when it has none.
+    static int32_t Slot(char16_t c);
 
     TImageNode* ImageNode = nullptr;
     TKX7ImageData* Image = nullptr;
@@ -43,6 +46,4 @@ public:
 
 private:
     TKX7Font(TComponent* AOwner, const TKX7Name& FontName, const TKX7FontMetrics* Metrics);
-    // The glyph slot of a character, or -1 when it has none.
-    static int32_t Slot(char16_t c);
 };

@@ -19,15 +19,19 @@ namespace {
     throw KX7Exception("Decode: output line overflow");
 }
 
+// Sixteen bytes stored or loaded at any address, allowed to alias anything.
+typedef uint8_t TBytes16 __attribute__((vector_size(16), aligned(1), may_alias));
+
 // Count bytes of Value at P. Runs are mostly short: a few word stores beat the set-up of a
 // string instruction, which the compiler would make of a memset of unknown size.
 inline void FillBytes(uint8_t* P, uint8_t Value, uint32_t Count) {
     if (Count >= 16) {
-        uint8_t block[16];
-        std::memset(block, Value, sizeof block);
+        // Built as a register value: a byte array would be reloaded after every store, as
+        // the stores might alias it.
+        const TBytes16 block = TBytes16{} + Value;
         for (uint32_t i = 0; i + 16 <= Count; i += 16)
-            std::memcpy(P + i, block, 16);
-        std::memcpy(P + Count - 16, block, 16);
+            *reinterpret_cast<TBytes16*>(P + i) = block;
+        *reinterpret_cast<TBytes16*>(P + Count - 16) = block;
     } else if (Count >= 8) {
         const uint64_t word = 0x0101010101010101ull * Value;
         std::memcpy(P, &word, 8);

@@ -3,24 +3,13 @@
 #include "TriviaCheck.h"
 
 #include "app/ObfText.h"
+#include "display/KX7Font.h"
 #include "platform/system/Text.h"
 
 namespace {
 
-int Slot(char16_t c) {
-    if (c == 0x160)
-        c = 127;
-    else if (c == 0x161)
-        c = 160;
-    if (c >= 32 && c <= 127)
-        return c - 32;
-    if (c >= 160 && c <= 255)
-        return c - 64;
-    return -1;
-}
-
 int CharWidth(const TKX7FontMetrics& m, char16_t c) {
-    const int s = Slot(c);
+    const int s = TKX7Font::Slot(c);
     return s < 0 ? 2 : m.Glyphs[s].Width + 2;
 }
 
@@ -77,7 +66,7 @@ int TriviaTextWidth(const TKX7FontMetrics& metrics, std::u16string_view text) {
 }
 
 bool TriviaHasGlyph(char16_t c) {
-    return Slot(c) >= 0;
+    return TKX7Font::Slot(c) >= 0;
 }
 
 TPageFit EstimatePageFit(const TTriviaLayout& l, const String& text) {

@@ -13,7 +13,7 @@
 // ornaments stay inside it, so nothing hangs over the parchment's ragged edge.
 constexpr int TriviaPageWidth = 640;
 constexpr int TriviaPageHeight = 480;
-inline constexpr TRect TriviaSafeArea = {40, 40, 600, 440};
+inline constexpr TRect TriviaSafeArea = ParchmentTextArea;
 
 // The metric table of a font set (1..3): both of its fonts share it.
 const TKX7FontMetrics& TriviaFontMetrics(int fontSet);
