@@ -63,22 +63,25 @@ TEST_F(SceneFrame, OutOfRangeWidthsAreIgnored) {
     Area->SetBorderWidth(3);
     Area->SetInnerBevelWidth(2);
     Area->SetOuterBevelWidth(4);
-    struct {
-        void (TGraphicArea::*Set)(int32_t);
-        int32_t (TGraphicArea::*Get)() const;
-        int32_t Value, Kept;
-    } cases[] = {
-        {&TGraphicArea::SetBorderWidth, &TGraphicArea::BorderWidth, -1, 3},
-        {&TGraphicArea::SetBorderWidth, &TGraphicArea::BorderWidth, 0, 0},
-        {&TGraphicArea::SetInnerBevelWidth, &TGraphicArea::InnerBevelWidth, 0, 2},
-        {&TGraphicArea::SetInnerBevelWidth, &TGraphicArea::InnerBevelWidth, -5, 2},
-        {&TGraphicArea::SetOuterBevelWidth, &TGraphicArea::OuterBevelWidth, 0, 4},
-        {&TGraphicArea::SetOuterBevelWidth, &TGraphicArea::OuterBevelWidth, 1, 1},
+    TGraphicArea* a = Area;
+    auto border = [a](int32_t V) {
+        a->SetBorderWidth(V);
+        return a->BorderWidth();
     };
-    for (const auto& c : cases) {
-        (Area->*c.Set)(c.Value);
-        EXPECT_EQ((Area->*c.Get)(), c.Kept) << "value " << c.Value;
-    }
+    auto inner = [a](int32_t V) {
+        a->SetInnerBevelWidth(V);
+        return a->InnerBevelWidth();
+    };
+    auto outer = [a](int32_t V) {
+        a->SetOuterBevelWidth(V);
+        return a->OuterBevelWidth();
+    };
+    EXPECT_EQ(border(-1), 3);
+    EXPECT_EQ(border(0), 0);
+    EXPECT_EQ(inner(0), 2);
+    EXPECT_EQ(inner(-5), 2);
+    EXPECT_EQ(outer(0), 4);
+    EXPECT_EQ(outer(1), 1);
 }
 
 TEST_F(SceneFrame, SwitchingBetweenCutsRedrawsTheFrameAndToNoneChangesTheImage) {
