@@ -7,10 +7,12 @@
 #include "app/Main.h"
 #include "app/Paths.h"
 #include "app/Prefs.h"
+#include "display/KX7Cursor.h"
 #include "imaging/KX7Lib.h"
 
 const TUnitEntry ProgramUnits[] = {
     {u"KX7Lib", KX7LibInitialization, KX7LibFinalization},
+    {u"KX7Cursor", KX7CursorInitialization, KX7CursorFinalization},
     // The preferences file is found through the folders, and its keys may move them again;
     // the start time is taken once the preferences are read.
     {u"Paths", InitializePaths, FinalizePaths},

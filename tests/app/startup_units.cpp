@@ -7,6 +7,7 @@
 #include "app/Paths.h"
 #include "app/Prefs.h"
 #include "app/UnitList.h"
+#include "display/KX7Cursor.h"
 #include "foundation/VynStd.h"
 #include "platform/folders_testenv.h"
 #include "platform/system/Random.h"
@@ -14,8 +15,8 @@
 namespace {
 
 TEST(StartupTest, UnitsInTheirOrder) {
-    ASSERT_EQ(ProgramUnitCount, 4u);
-    const char16_t* expected[] = {u"KX7Lib", u"Paths", u"Prefs", u"Main"};
+    ASSERT_EQ(ProgramUnitCount, 5u);
+    const char16_t* expected[] = {u"KX7Lib", u"KX7Cursor", u"Paths", u"Prefs", u"Main"};
     for (size_t i = 0; i < ProgramUnitCount; ++i)
         EXPECT_EQ(String(ProgramUnits[i].Name), expected[i]);
 }
@@ -30,12 +31,14 @@ TEST(StartupTest, StartUpAndTearDownAgainAndAgain) {
         TriviaOrder = {3, 1, 2};
         InitializeUnits();
         ASSERT_NE(Preferences, nullptr);
+        EXPECT_NE(CursorInfoList, nullptr);
         EXPECT_TRUE(Preferences->Loaded);
         EXPECT_FALSE(Preferences->ShowMouse);
         EXPECT_EQ(AppPath, u"/opt/vls/");
         EXPECT_EQ(GamePath, FromUtf8(root));
         FinalizeUnits();
         EXPECT_EQ(Preferences, nullptr);
+        EXPECT_EQ(CursorInfoList, nullptr);
         EXPECT_TRUE(GamePath.empty() && AppPath.empty());
         EXPECT_TRUE(TriviaOrder.empty());
     }

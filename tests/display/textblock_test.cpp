@@ -224,6 +224,17 @@ TEST_F(TextBlockTest, LimitAndBackslashAtTheEnd) {
     ExpectGlyphs(regular, u"A\\B", {6, 6});
 }
 
+TEST_F(TextBlockTest, NonPositiveAdvancesStillEnd) {
+    // A line that takes nothing advances by at least one pixel, so the layout reaches the
+    // bottom instead of looping.
+    block->EmptyLineHeight = 0;
+    EXPECT_EQ(Lay(u"AB", {0, 0, 42, 100}).Count, 0);
+    block->EmptyLineHeight = -5;
+    block->LineGap = -28;
+    const Result r = Lay(u"A\rB\rC", {0, 0, 200, 100});
+    EXPECT_EQ(r.Count, 5);
+}
+
 TEST_F(TextBlockTest, Backgrounds) {
     TKX7ImageData* source = MakeSurface(u"bgsrc", 64, 64);
     for (int y = 0; y < 64; ++y)

@@ -12,6 +12,8 @@
 #   choice      (which) the real backend by default, the headless one when VLS_BACKEND asks,
 #               and a clear failure without a display
 #   idle        at steady state it takes under 1% of one core over 10 s
+#   sceneview   (--write FILE, then FILE) the library image shows through its palette in a
+#               scene control, and the dark rectangle moves along its track leaving no trail
 # Needs DISPLAY (see run-xvfb) and XCHECK (the checker program).
 set -u
 case_name=$1
@@ -171,6 +173,31 @@ idle)
   share=$(( (t1 - t0) * 1000000000 * 10000 / hz / (s1 - s0) ))
   echo "steady state: $((t1 - t0)) ticks of 1/$hz s in $(( (s1 - s0) / 1000000 )) ms = $((share / 100)).$(printf %02d $((share % 100)))% of one core"
   [ "$share" -lt 100 ] || fail "idle CPU use is 1% or more"
+  ;;
+sceneview)
+  "$program" --write "$tmp/view.kx7" || fail "the library could not be written"
+  start "$tmp/view.kx7"
+  find_window
+  [ ${#checks[@]} -gt 0 ] && settle "$win" "${checks[0]}"
+  check_pixels "$win" "${checks[@]}"
+  # Ten looks at the track: the rectangle (400 dark pixels) is whole and somewhere else.
+  whole=0
+  places=""
+  for _ in $(seq 10); do
+    [ "$("$XCHECK" count "$win" 0 200 320 20 101010)" = 400 ] && whole=$((whole + 1))
+    for cell in $(seq 0 15); do
+      if [ "$("$XCHECK" count "$win" $((cell * 20)) 200 20 20 101010)" -gt 200 ]; then
+        places="$places $cell"
+        break
+      fi
+    done
+    sleep 0.2
+  done
+  echo "whole in $whole of 10 looks, at cells:$places"
+  [ "$whole" -ge 7 ] || fail "the rectangle is not whole on the track (a trail or a gap)"
+  [ "$(tr ' ' '\n' <<<"$places" | sort -u | grep -c .)" -ge 3 ] || fail "the rectangle does not move"
+  press_key "$win"
+  expect_exit_0
   ;;
 *)
   fail "unknown case $case_name"

@@ -1,0 +1,77 @@
+// The worker thread: with no callback it only sleeps and stops when told; with one, the
+// main thread runs it; destroying a running or a never-started worker joins it.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "display/MoveTimer.h"
+#include "platform/backend/headless/Headless.h"
+#include "platform/forms/Forms.h"
+
+namespace {
+
+class MoveTimer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetWindowSystem();
+        H = &ResetHeadless();
+        InitForms();
+    }
+    void TearDown() override {
+        DoneForms();
+        ResetWindowSystem();
+    }
+    THeadlessBackend* H = nullptr;
+};
+
+class TMoveCounter : public TObject {
+public:
+    int Calls = 0;
+    std::thread::id Thread;
+    void Move() {
+        ++Calls;
+        Thread = std::this_thread::get_id();
+    }
+};
+
+TEST_F(MoveTimer, WithoutACallbackItOnlySleepsAndStopsWhenTold) {
+    auto* worker = new TMoveTimer(true);
+    worker->Resume();
+    EXPECT_FALSE(worker->Finished());
+    worker->Terminate();
+    worker->WaitFor();
+    EXPECT_TRUE(worker->Finished());
+    EXPECT_FALSE(worker->FatalException);
+    delete worker;
+}
+
+TEST_F(MoveTimer, TheCallbackRunsOnTheMainThread) {
+    TMoveCounter counter;
+    auto* worker = new TMoveTimer(true);
+    worker->OnMove = TMethod<>(&counter, &TMoveCounter::Move);
+    worker->Resume();
+    // The worker sleeps on the virtual clock; moving it on wakes the worker at once.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (counter.Calls < 3 && std::chrono::steady_clock::now() < giveUp) {
+        Application->ProcessMessages();
+        H->AdvanceMs(1);
+    }
+    EXPECT_GE(counter.Calls, 3);
+    EXPECT_EQ(counter.Thread, std::this_thread::get_id());
+    worker->Terminate();
+    // At most one more callback comes before it sees the flag.
+    while (!worker->Finished())
+        Application->ProcessMessages();
+    delete worker;
+}
+
+TEST_F(MoveTimer, DestroyingJoinsRunningAndUnstartedWorkers) {
+    delete new TMoveTimer(false);
+    delete new TMoveTimer(true);
+    auto* suspended = new TMoveTimer(false);
+    suspended->Suspend();
+    delete suspended;
+}
+
+} // namespace
