@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "display/GraphicArea.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/forms/Forms.h"
 #include "platform/system/Types.h"
@@ -24,11 +25,14 @@ public:
 
     TPanel* pnlSettings = nullptr;
     TPanel* pnlScene = nullptr;
+    TGraphicArea* gfxaScene = nullptr;
     TScreenSaver* ScrSav = nullptr;
 
     void ScrSavBeforeConfigBoxActive(TObject* Sender);
     void ScrSavBeforePreviewActive(TObject* Sender);
     void ScrSavBeforeMainSaverActive(TObject* Sender);
+    void FormClick(TObject* Sender);
+    void FormMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y);
 };
 
 extern TFormSS* FormSS;

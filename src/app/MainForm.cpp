@@ -36,6 +36,23 @@ TFormSS::TFormSS(TComponent* AOwner) : TForm(AOwner) {
     pnlScene->SetColor(RGBColor(0, 128, 128));
     pnlScene->FullRepaint = false;
 
+    gfxaScene = new TGraphicArea(this);
+    gfxaScene->Name = u"gfxaScene";
+    gfxaScene->SetParent(pnlScene);
+    gfxaScene->SetBounds(0, 0, 640, 480);
+    gfxaScene->SetAlign(alClient);
+    gfxaScene->SetCursor(crNone);
+    gfxaScene->OnClick = TNotifyEvent(this, &TFormSS::FormClick);
+    gfxaScene->OnMouseUp = TMouseEvent(this, &TFormSS::FormMouseUp);
+    gfxaScene->RelayOOBMouseInfo = false;
+    gfxaScene->SetBorderWidth(0);
+    gfxaScene->SetInnerBevelWidth(1);
+    gfxaScene->SetOuterBevelWidth(1);
+    gfxaScene->SetBevelInner(bvNone);
+    gfxaScene->SetBevelOuter(bvNone);
+    gfxaScene->SetFreezeDisplay(false);
+    gfxaScene->UpdateInactive = true;
+
     ScrSav = new TScreenSaver(this);
     ScrSav->Name = u"ScrSav";
     ScrSav->ConfigurationBoxStyle = cbsPanel;
@@ -58,3 +75,7 @@ void TFormSS::ScrSavBeforePreviewActive(TObject*) {
 void TFormSS::ScrSavBeforeMainSaverActive(TObject*) {
     ModeFlags |= mfSaver;
 }
+
+void TFormSS::FormClick(TObject*) {}
+
+void TFormSS::FormMouseUp(TObject*, TMouseButton, TShiftState, int32_t, int32_t) {}
