@@ -80,16 +80,11 @@ inline uint32_t PlainPrefix(uint64_t W, uint8_t E1, uint8_t E2) {
     return m ? static_cast<uint32_t>(std::countr_zero(m)) / 8 : 8;
 }
 
-// Row ^= Prev over Width bytes, eight at a time.
+// Row ^= Prev over Width bytes, sixteen at a time.
 void XorRow(uint8_t* Row, const uint8_t* Prev, uint32_t Width) {
     uint32_t x = 0;
-    for (; x + 8 <= Width; x += 8) {
-        uint64_t a, b;
-        std::memcpy(&a, Row + x, 8);
-        std::memcpy(&b, Prev + x, 8);
-        a ^= b;
-        std::memcpy(Row + x, &a, 8);
-    }
+    for (; x + 16 <= Width; x += 16)
+        *reinterpret_cast<TBytes16*>(Row + x) ^= *reinterpret_cast<const TBytes16*>(Prev + x);
     for (; x < Width; ++x)
         Row[x] ^= Prev[x];
 }
