@@ -118,10 +118,17 @@ inline void DecodeEscapeRuns(TLineState& St, uint8_t* Row, uint8_t* RowEnd, uint
         FillBytes(q, Value, Count);
         q += Count;
     };
+    uint8_t* const blockEnd = St.BlockEnd;
     while (q < RowEnd) {
-        // Plain pixels are the common case: eight bytes go out at once, and the position
-        // moves on over the plain ones among them.
-        uint8_t* const blockEnd = St.BlockEnd;
+        // A run (E1 c v) is the most common item of all; it goes first.
+        if (end - p >= 3 && p[0] == E1 && p[1] >= 3) {
+            const uint8_t count = p[1], value = p[2];
+            p += 3;
+            fill(count, value);
+            continue;
+        }
+        // Plain pixels come next: eight bytes go out at once, and the position moves on
+        // over the plain ones among them.
         while (end - p >= 8 && blockEnd - q >= 8 && *p != E1 && *p != E2) {
             uint64_t w;
             std::memcpy(&w, p, 8);
