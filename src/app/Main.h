@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "display/GameTimer.h"
 #include "display/GraphicArea.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/forms/Forms.h"
@@ -27,6 +28,7 @@ public:
     TPanel* pnlScene = nullptr;
     TGraphicArea* gfxaScene = nullptr;
     TScreenSaver* ScrSav = nullptr;
+    TGameTimer* tmrScene = nullptr;
 
     void ScrSavBeforeConfigBoxActive(TObject* Sender);
     void ScrSavBeforePreviewActive(TObject* Sender);

@@ -62,6 +62,10 @@ TFormSS::TFormSS(TComponent* AOwner) : TForm(AOwner) {
     ScrSav->OnBeforePreviewActive = TNotifyEvent(this, &TFormSS::ScrSavBeforePreviewActive);
     ScrSav->OnBeforeMainSaverActive = TNotifyEvent(this, &TFormSS::ScrSavBeforeMainSaverActive);
     ScrSav->OnBeforeConfigBoxActive = TNotifyEvent(this, &TFormSS::ScrSavBeforeConfigBoxActive);
+
+    tmrScene = new TGameTimer(this);
+    tmrScene->Name = u"tmrScene";
+    tmrScene->SetInterval(55);
 }
 
 void TFormSS::ScrSavBeforeConfigBoxActive(TObject*) {

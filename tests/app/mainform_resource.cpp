@@ -52,6 +52,19 @@ TEST_F(MainFormTest, TheResourceBuildsTheFormAndItsComponents) {
     EXPECT_EQ(f.ScrSav->ConfigurationBoxPanel, f.pnlSettings);
     EXPECT_FALSE(f.ScrSav->ConfigurationBoxMessage.empty());
     EXPECT_EQ(f.ScrSav->Owner(), &f);
+    ASSERT_TRUE(f.gfxaScene && f.tmrScene);
+    EXPECT_EQ(f.gfxaScene->Parent(), f.pnlScene);
+    EXPECT_EQ(f.gfxaScene->Align(), alClient);
+    EXPECT_EQ(f.gfxaScene->Cursor(), crNone);
+    EXPECT_EQ(f.gfxaScene->BorderWidth(), 0);
+    EXPECT_EQ(f.gfxaScene->InnerBevelWidth(), 1);
+    EXPECT_EQ(f.gfxaScene->OuterBevelWidth(), 1);
+    EXPECT_EQ(f.gfxaScene->BevelInner(), bvNone);
+    EXPECT_EQ(f.gfxaScene->BevelOuter(), bvNone);
+    EXPECT_FALSE(f.gfxaScene->FreezeDisplay());
+    EXPECT_FALSE(f.gfxaScene->RelayOOBMouseInfo);
+    EXPECT_TRUE(f.gfxaScene->UpdateInactive);
+    EXPECT_EQ(f.tmrScene->Interval(), 55u);
 }
 
 TEST_F(MainFormTest, EachStartRecordsItsMode) {
