@@ -142,8 +142,13 @@ inline void DecodeEscapeRuns(TLineState& St, uint8_t* Row, uint8_t* RowEnd, uint
             if (plain < 8)
                 break;
         }
-        while (q < RowEnd && p < end && *p != E1 && *p != E2)
-            *q++ = *p++;
+        if (q < RowEnd && p < end && *p != E1 && *p != E2) {
+            do
+                *q++ = *p++;
+            while (q < RowEnd && p < end && *p != E1 && *p != E2);
+            // The item after plain pixels is most likely a run again.
+            continue;
+        }
         if (q >= RowEnd)
             break;
         const uint8_t b = next();
