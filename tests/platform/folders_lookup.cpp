@@ -47,10 +47,13 @@ TEST(FoldersTest, ConfigurationAndRuntimeFolders) {
     EXPECT_EQ(UserConfigFolder(), FromUtf8(dirs.Config));
     SetEnvironmentOverride(u"XDG_CONFIG_HOME", std::nullopt);
     EXPECT_EQ(UserConfigFolder(), FromUtf8(dirs.Home + "/.config"));
-    EXPECT_EQ(UserRuntimeFolder(), FromUtf8(dirs.Runtime));
+    bool shared = true;
+    EXPECT_EQ(UserRuntimeFolder(&shared), FromUtf8(dirs.Runtime));
+    EXPECT_FALSE(shared);
     SetEnvironmentOverride(u"XDG_RUNTIME_DIR", std::nullopt);
     SetEnvironmentOverride(u"TMPDIR", u"/var/tmp/");
-    EXPECT_EQ(UserRuntimeFolder(), u"/var/tmp");
+    EXPECT_EQ(UserRuntimeFolder(&shared), u"/var/tmp");
+    EXPECT_TRUE(shared);
     SetEnvironmentOverride(u"TMPDIR", std::nullopt);
     EXPECT_EQ(UserRuntimeFolder(), u"/tmp");
 }

@@ -60,6 +60,20 @@ TEST(MutexTest, NotInheritedByAStartedProgram) {
     CloseHandle(h);
 }
 
+TEST(MutexTest, InTheSharedTemporaryFolderTheLockCarriesTheUser) {
+    TTestFolders dirs;
+    SetEnvironmentOverride(u"XDG_RUNTIME_DIR", std::nullopt);
+    SetEnvironmentOverride(u"TMPDIR", FromUtf8(dirs.Root));
+    // Another user's lock file of the plain name cannot be opened by us.
+    TTestFolders::WriteFile(dirs.Root + "/VLScrSav.lock", "");
+    std::filesystem::permissions(dirs.Root + "/VLScrSav.lock", std::filesystem::perms::none);
+    THandle h = CreateMutex(nullptr, false, u"VLScrSav");
+    EXPECT_NE(h, 0u);
+    EXPECT_TRUE(
+        std::filesystem::exists(dirs.Root + "/VLScrSav-" + std::to_string(getuid()) + ".lock"));
+    CloseHandle(h);
+}
+
 TEST(MutexTest, AnyFailureCountsAsAlreadyExisting) {
     TTestFolders dirs;
     SetEnvironmentOverride(u"XDG_RUNTIME_DIR", FromUtf8(dirs.Root + "/missing"));

@@ -93,10 +93,14 @@ String UserConfigFolder() {
     return WithoutTrailingSeparator(XdgFolder(u"XDG_CONFIG_HOME", u".config"));
 }
 
-String UserRuntimeFolder() {
+String UserRuntimeFolder(bool* Shared) {
+    if (Shared)
+        *Shared = false;
     std::optional<String> runtime = GetEnvironmentVariable(u"XDG_RUNTIME_DIR");
     if (runtime && !runtime->empty() && (*runtime)[0] == u'/')
         return WithoutTrailingSeparator(*runtime);
+    if (Shared)
+        *Shared = true;
     std::optional<String> temp = GetEnvironmentVariable(u"TMPDIR");
     if (temp && !temp->empty() && (*temp)[0] == u'/')
         return WithoutTrailingSeparator(*temp);

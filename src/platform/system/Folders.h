@@ -27,8 +27,9 @@ int32_t SHGetFolderPath(int32_t Csidl, String& Path);
 
 // The user's configuration folder ($XDG_CONFIG_HOME, else $HOME/.config); empty when unknown.
 String UserConfigFolder();
-// The folder for the user's lock files ($XDG_RUNTIME_DIR, else $TMPDIR, else /tmp).
-String UserRuntimeFolder();
+// The folder for the user's lock files ($XDG_RUNTIME_DIR, else $TMPDIR, else /tmp). Shared,
+// when given, tells whether other users may have files there (the temporary folder).
+String UserRuntimeFolder(bool* Shared = nullptr);
 
 // The folder of the system's own libraries: $VLSCRSAV_SYSTEM_DIR, else the folder built in
 // at install time. Copies it into Buffer (Size characters, terminated) and answers its

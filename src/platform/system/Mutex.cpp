@@ -6,6 +6,8 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <string>
+
 #include "platform/system/Folders.h"
 #include "platform/system/Text.h"
 
@@ -19,7 +21,12 @@ String LockFileName(const String& name) {
         safe += (c == u'/' || c == u'\\' || c < 0x20) ? u'_' : c;
     if (safe.empty() || safe == u"." || safe == u"..")
         safe = u"_" + safe;
-    return UserRuntimeFolder() + u"/" + safe + u".lock";
+    bool shared = false;
+    String folder = UserRuntimeFolder(&shared);
+    // In a folder every user writes, another user's lock would otherwise look held to us.
+    if (shared)
+        safe += u"-" + FromUtf8(std::to_string(getuid()));
+    return folder + u"/" + safe + u".lock";
 }
 } // namespace
 
