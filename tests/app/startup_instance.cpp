@@ -81,6 +81,34 @@ TEST_F(InstanceTest, ASecondInstanceEndsAtOnceInEveryModeAndWritesItsPreferences
     CloseHandle(first);
 }
 
+TEST_F(InstanceTest, ASecondInstanceAnnouncesItselfToEveryTopLevelWindow) {
+    THandle first = CreateMutex(nullptr, false, u"VLScrSav");
+    ASSERT_NE(first, 0u);
+    pid_t pid = fork();
+    if (pid == 0) {
+        ResetHeadless();
+        ResetWindowSystem();
+        SetArguments({"/s"});
+        InitForms();
+        TWindowParams params;
+        params.Caption = u"someone";
+        params.WndProc = DefWindowProc;
+        HWND other = CreateLayerWindow(params);
+        RunMainBlock();
+        bool toOther = false;
+        MSG msg;
+        while (TakeMessage(msg))
+            if (msg.message == InstanceCheckMessage && msg.hwnd == other && msg.wParam == 0 &&
+                msg.lParam == 0)
+                toOther = true;
+        _exit(InstanceCheckMessage >= 0xC000 && toOther && FormSS == nullptr ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    CloseHandle(first);
+}
+
 TEST_F(InstanceTest, AFirstInstanceRunsAndEndsThroughItsFinalizations) {
     // The password change ends its own run; the preferences are written at the end.
     EXPECT_EQ(RunChild({"/a", "5678"}, false), 0);
