@@ -1,6 +1,7 @@
 // Clocks over the backend's time sources, date arithmetic, and the clock-change wait that
 // Sleep and the multimedia timer use. Includes Clock.h, Backend.h and Exceptions.h.
 #include "platform/system/Clock.h"
+#include "platform/system/CivilDate.h"
 
 #include <chrono>
 #include <cmath>
@@ -24,28 +25,6 @@ struct ClockWaiters {
 ClockWaiters& Waiters() {
     static ClockWaiters w;
     return w;
-}
-
-// Days from 1 January 1970 for a date of the proleptic Gregorian calendar.
-int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
-    y -= m <= 2;
-    const int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const auto yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<int64_t>(doe) - 719468;
-}
-
-void CivilFromDays(int64_t z, int64_t& y, unsigned& m, unsigned& d) {
-    z += 719468;
-    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const auto doe = static_cast<unsigned>(z - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    d = doy - (153 * mp + 2) / 5 + 1;
-    m = mp < 10 ? mp + 3 : mp - 9;
-    y = static_cast<int64_t>(yoe) + era * 400 + (m <= 2);
 }
 
 // 30 December 1899, day 0 of TDateTime, counted from 1 January 1970.
@@ -143,8 +122,7 @@ TDateTime EncodeTime(uint16_t Hour, uint16_t Min, uint16_t Sec, uint16_t MSec) {
 }
 
 void DecodeDate(TDateTime DateTime, uint16_t& Year, uint16_t& Month, uint16_t& Day) {
-    int64_t y = 0;
-    unsigned m = 0, d = 0;
+    int64_t y = 0, m = 0, d = 0;
     CivilFromDays(FloorDiv(ToMs(DateTime), kMsPerDay) + kDelphiEpoch, y, m, d);
     Year = static_cast<uint16_t>(y);
     Month = static_cast<uint16_t>(m);
