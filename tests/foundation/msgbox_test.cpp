@@ -17,7 +17,7 @@ TEST(MsgBox, ShowsTextAndCaptionAndEndsOnEnter) {
     EXPECT_TRUE(captioned);
     EXPECT_TRUE(h.TextDrawn(u"Some text"));
     EXPECT_EQ(h.WindowByCaption(u"A Caption"), 0u); // closed again
-    EXPECT_FALSE(h.TextDrawn(u"Cancel")); // a single OK button
+    EXPECT_FALSE(h.TextDrawn(u"Cancel"));           // a single OK button
     DoneForms();
     ResetWindowSystem();
 }

@@ -1,7 +1,8 @@
 // Device contexts, logical palettes and the system palette, and the DIB transfer, over the
 // RGB framebuffers of the layer's windows. The display is a true-colour display unless the
 // palette-device model is switched on (tests), which models a 256-entry system palette with
-// the 20 reserved colours. Main thread only. Includes Framebuffer.h, WinTypes.h and the standard library.
+// the 20 reserved colours. Main thread only. Includes Framebuffer.h, WinTypes.h and the standard
+// library.
 #pragma once
 
 #include <cstdint>
