@@ -1,12 +1,13 @@
 // libFuzzer target: the input is the preferences INI file. The preferences are loaded from it,
-// which reads every key they know and clamps it; then one key is written back through the
-// INI writer's rewrite and every key is read again: only the written one may change, and the
-// rewrite leaves nothing beside the file. With FUZZ_MAKE_SEEDS=<folder> it writes small
-// hand-made files there.
+// which reads every key they know and clamps it, and saved and loaded again unchanged; then one
+// key is written back through the INI writer's rewrite and every key is read again: only the
+// written one may change, and the rewrite leaves nothing beside the file. With
+// FUZZ_MAKE_SEEDS=<folder> it writes small hand-made files there.
 #include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <tuple>
 
 #include "FuzzScratch.h"
 #include "app/Paths.h"
@@ -50,6 +51,22 @@ template <typename T> void CheckRange(T Value, int Low, int High) {
         std::abort();
 }
 
+// A file naming another data folder moves the folders; each load starts from the same.
+void Load(TVellicortPrefs& Prefs) {
+    AppPath.clear();
+    InitPaths(true, String());
+    Prefs.Load();
+    if (Prefs.UserDataFolder.empty() && Prefs.IniFileName() != FromUtf8(file.string()))
+        std::abort();
+}
+
+auto Values(const TVellicortPrefs& Prefs) {
+    return std::make_tuple(Prefs.PlayMusic, Prefs.ShowInfoBox, Prefs.ShowMouse, Prefs.SizeToScreen,
+                           Prefs.CustomIntervalSecs, Prefs.CustomBaseReadSecs,
+                           Prefs.CustomCharReadMSecs, Prefs.IntervalMode, Prefs.ReadTimeMode,
+                           Prefs.HomePath, Prefs.UserDataFolder, Prefs.NewerVersion, AppPath);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -61,18 +78,22 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     WriteFuzzFile(file, Data, Size);
-    // A file naming another data folder moves the folders; each input starts from the same.
-    AppPath.clear();
-    InitPaths(true, String());
     TVellicortPrefs prefs;
-    prefs.Load();
-    if (prefs.IniFileName() != FromUtf8(file.string()) && prefs.UserDataFolder.empty())
-        std::abort();
+    Load(prefs);
     CheckRange(prefs.IntervalMode, 0, 3);
     CheckRange(prefs.ReadTimeMode, 0, 3);
     CheckRange(prefs.CustomIntervalSecs, 1, 120);
     CheckRange(prefs.CustomBaseReadSecs, 1, 120);
     CheckRange(prefs.CustomCharReadMSecs, 0, 250);
+    // What a save writes, a load reads back as it was. A save is ten rewrites, so only the
+    // inputs whose size is a multiple of four make one, to keep the runs quick.
+    if (Size % 4 == 0) {
+        prefs.Save();
+        TVellicortPrefs again;
+        Load(again);
+        if (Values(again) != Values(prefs))
+            std::abort();
+    }
 
     TIniFile ini(FromUtf8(file.string()));
     std::array<String, Keys.size()> before;
