@@ -23,10 +23,57 @@ public:
     TRect Rect;
 };
 
-// Damage is a short list with a containment test only: no unions, no splitting.
+// Damage is a list with a containment test only: no unions, no splitting. A page of text
+// records a node per glyph cell, so Add keeps an index beside the list: the nodes in list
+// order, cut into blocks, with the bounding rectangle of each block's non-empty rectangles.
+// A block whose bounds miss R holds no node that R meets, and the walk passes it over whole.
+// The list's own changes below keep the index honest; it is also rebuilt whenever Count,
+// Head or Tail no longer match it, so a change made through the base class is caught too.
+// A node's Rect may only grow through Add.
 class TDamageList : public TVynList {
 public:
     void Add(const TRect& R);
+
+    TVynNode* AddFirst(TVynNode* Node) {
+        Stale = true;
+        return TVynList::AddFirst(Node);
+    }
+    TVynNode* AddLast(TVynNode* Node) {
+        Stale = true;
+        return TVynList::AddLast(Node);
+    }
+    TVynNode* RemoveFirst() {
+        Stale = true;
+        return TVynList::RemoveFirst();
+    }
+    TVynNode* RemoveLast() {
+        Stale = true;
+        return TVynList::RemoveLast();
+    }
+    void Remove(TVynNode* Node) {
+        Stale = true;
+        TVynList::Remove(Node);
+    }
+    void InsertAfter(TVynNode* After, TVynNode* Node) {
+        Stale = true;
+        TVynList::InsertAfter(After, Node);
+    }
+    void Clear() {
+        TVynList::Clear();
+        Nodes.clear();
+        Bounds.clear();
+        Stale = false;
+    }
+
+private:
+    static constexpr size_t kBlock = 16;
+    bool IndexHolds() const;
+    void Rebuild();
+    void Index(TDamageNode* Node);
+
+    std::vector<TDamageNode*> Nodes;
+    std::vector<TRect> Bounds; // of Nodes[k * kBlock] up to the next block
+    bool Stale = false;
 };
 
 bool RectsEqual(const TRect& A, const TRect& B);
