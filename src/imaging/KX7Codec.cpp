@@ -101,12 +101,52 @@ struct TLineState {
     uint8_t* BlockEnd;
 };
 
-// Pixels from escape runs until the row is complete.
-inline void DecodeEscapeRuns(TLineState& St, uint8_t* Row, uint8_t* RowEnd, uint8_t*& Q,
-                             const uint8_t* Prev, uint8_t E1, uint8_t E2) {
+// Count bytes of Value at P, 64 at a time: the bytes after the count up to the next
+// multiple of 64 are written too, so they must lie inside the output block (Room bytes from
+// P on), or the exact fill is taken. Those bytes are written again before anyone reads them.
+inline void FillOver(uint8_t* P, uint8_t Value, uint32_t Count, size_t Room) {
+    if (Room < ((Count + 63u) & ~63u)) {
+        FillBytes(P, Value, Count);
+        return;
+    }
+    const TBytes16 block = TBytes16{} + Value;
+    for (uint32_t i = 0; i < Count; i += 64) {
+        *reinterpret_cast<TBytes16*>(P + i) = block;
+        *reinterpret_cast<TBytes16*>(P + i + 16) = block;
+        *reinterpret_cast<TBytes16*>(P + i + 32) = block;
+        *reinterpret_cast<TBytes16*>(P + i + 48) = block;
+    }
+}
+
+// As FillOver, Count bytes copied from the previous row, Stride bytes before Dst. A byte
+// that the copy must get right is read from before Dst, so never from the spill of an
+// earlier block of the same copy.
+inline void CopyOver(uint8_t* Dst, const uint8_t* Src, uint32_t Count, size_t Room) {
+    if (Room < ((Count + 63u) & ~63u)) {
+        CopyBytes(Dst, Src, Count);
+        return;
+    }
+    for (uint32_t i = 0; i < Count; i += 64) {
+        const TBytes16 a = *reinterpret_cast<const TBytes16*>(Src + i);
+        const TBytes16 b = *reinterpret_cast<const TBytes16*>(Src + i + 16);
+        const TBytes16 c = *reinterpret_cast<const TBytes16*>(Src + i + 32);
+        const TBytes16 d = *reinterpret_cast<const TBytes16*>(Src + i + 48);
+        *reinterpret_cast<TBytes16*>(Dst + i) = a;
+        *reinterpret_cast<TBytes16*>(Dst + i + 16) = b;
+        *reinterpret_cast<TBytes16*>(Dst + i + 32) = c;
+        *reinterpret_cast<TBytes16*>(Dst + i + 48) = d;
+    }
+}
+
+// Pixels from escape runs until the row is complete. Inlined into both callers: a call
+// would spill the positions to memory at every line code.
+[[gnu::always_inline]] inline void DecodeEscapeRuns(TLineState& St, uint8_t* Row, uint8_t* RowEnd,
+                                                    uint8_t*& Q, const uint8_t* Prev, uint8_t E1,
+                                                    uint8_t E2) {
     const uint8_t* p = St.P;
     const uint8_t* const end = St.End;
     uint8_t* q = Q;
+    uint8_t* const blockEnd = St.BlockEnd;
     auto next = [&]() -> uint8_t {
         if (p >= end)
             SourceOverflow();
@@ -115,17 +155,26 @@ inline void DecodeEscapeRuns(TLineState& St, uint8_t* Row, uint8_t* RowEnd, uint
     auto fill = [&](uint32_t Count, uint8_t Value) {
         if (Count > static_cast<uint32_t>(RowEnd - q))
             LineOverflow();
-        FillBytes(q, Value, Count);
+        FillOver(q, Value, Count, static_cast<size_t>(blockEnd - q));
         q += Count;
     };
-    uint8_t* const blockEnd = St.BlockEnd;
     while (q < RowEnd) {
-        // A run (E1 c v) is the most common item of all; it goes first.
-        if (end - p >= 3 && p[0] == E1 && p[1] >= 3) {
-            const uint8_t count = p[1], value = p[2];
-            p += 3;
-            fill(count, value);
-            continue;
+        // A run (E1 c v) is the most common item of all; it goes first. Next come single
+        // plain pixels between runs; longer stretches of them go on below.
+        if (end - p >= 3) {
+            const uint8_t b = p[0];
+            if (b == E1 && p[1] >= 3) {
+                const uint8_t count = p[1], value = p[2];
+                p += 3;
+                fill(count, value);
+                continue;
+            }
+            if (b != E1 && b != E2) {
+                *q++ = b;
+                ++p;
+                if (q >= RowEnd || *p == E1 || *p == E2)
+                    continue;
+            }
         }
         // Plain pixels come next: eight bytes go out at once, and the position moves on
         // over the plain ones among them.
@@ -169,7 +218,7 @@ inline void DecodeEscapeRuns(TLineState& St, uint8_t* Row, uint8_t* RowEnd, uint
             const uint32_t count = n == 0 ? static_cast<uint32_t>(RowEnd - q) : n;
             if (count > static_cast<uint32_t>(RowEnd - q))
                 LineOverflow();
-            CopyBytes(q, Prev + (q - Row), count);
+            CopyOver(q, Prev + (q - Row), count, static_cast<size_t>(blockEnd - q));
             q += count;
         } else {
             fill(c, next());
@@ -236,7 +285,8 @@ void TKX7ImageSegment::DecodeLines(const uint8_t* Source, uint8_t* Dest, uint16_
                 break;
             }
         }
-        std::memset(rowEnd, 0, stride - Width);
+        if (stride != Width)
+            std::memset(rowEnd, 0, stride - Width);
     }
 }
 
@@ -253,6 +303,7 @@ void TKX7ImageSegment::DecodeRuns(const uint8_t* Source, uint8_t* Dest, uint16_t
             SourceOverflow();
         return *p++;
     };
+    uint8_t* const blockEnd = Dest + static_cast<size_t>(Rows) * stride;
     // One run state for the whole segment: a run may go on into the next row.
     uint8_t value = 0;
     uint32_t due = 0;
@@ -279,11 +330,12 @@ void TKX7ImageSegment::DecodeRuns(const uint8_t* Source, uint8_t* Dest, uint16_t
             }
             const auto room = static_cast<uint32_t>(rowEnd - q);
             const uint32_t n = due < room ? due : room;
-            FillBytes(q, value, n);
+            FillOver(q, value, n, static_cast<size_t>(blockEnd - q));
             q += n;
             due -= n;
         }
-        std::memset(rowEnd, 0, stride - Width);
+        if (stride != Width)
+            std::memset(rowEnd, 0, stride - Width);
     }
 }
 
