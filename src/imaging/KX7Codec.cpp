@@ -101,20 +101,18 @@ struct TLineState {
     uint8_t* BlockEnd;
 };
 
-// Count bytes of Value at P, 64 at a time: the bytes after the count up to the next
-// multiple of 64 are written too, so they must lie inside the output block (Room bytes from
+// Count bytes of Value at P, 32 at a time: the bytes after the count up to the next
+// multiple of 32 are written too, so they must lie inside the output block (Room bytes from
 // P on), or the exact fill is taken. Those bytes are written again before anyone reads them.
 inline void FillOver(uint8_t* P, uint8_t Value, uint32_t Count, size_t Room) {
-    if (Room < ((Count + 63u) & ~63u)) {
+    if (Room < ((Count + 31u) & ~31u)) {
         FillBytes(P, Value, Count);
         return;
     }
     const TBytes16 block = TBytes16{} + Value;
-    for (uint32_t i = 0; i < Count; i += 64) {
+    for (uint32_t i = 0; i < Count; i += 32) {
         *reinterpret_cast<TBytes16*>(P + i) = block;
         *reinterpret_cast<TBytes16*>(P + i + 16) = block;
-        *reinterpret_cast<TBytes16*>(P + i + 32) = block;
-        *reinterpret_cast<TBytes16*>(P + i + 48) = block;
     }
 }
 
@@ -122,19 +120,15 @@ inline void FillOver(uint8_t* P, uint8_t Value, uint32_t Count, size_t Room) {
 // that the copy must get right is read from before Dst, so never from the spill of an
 // earlier block of the same copy.
 inline void CopyOver(uint8_t* Dst, const uint8_t* Src, uint32_t Count, size_t Room) {
-    if (Room < ((Count + 63u) & ~63u)) {
+    if (Room < ((Count + 31u) & ~31u)) {
         CopyBytes(Dst, Src, Count);
         return;
     }
-    for (uint32_t i = 0; i < Count; i += 64) {
+    for (uint32_t i = 0; i < Count; i += 32) {
         const TBytes16 a = *reinterpret_cast<const TBytes16*>(Src + i);
         const TBytes16 b = *reinterpret_cast<const TBytes16*>(Src + i + 16);
-        const TBytes16 c = *reinterpret_cast<const TBytes16*>(Src + i + 32);
-        const TBytes16 d = *reinterpret_cast<const TBytes16*>(Src + i + 48);
         *reinterpret_cast<TBytes16*>(Dst + i) = a;
         *reinterpret_cast<TBytes16*>(Dst + i + 16) = b;
-        *reinterpret_cast<TBytes16*>(Dst + i + 32) = c;
-        *reinterpret_cast<TBytes16*>(Dst + i + 48) = d;
     }
 }
 
