@@ -80,9 +80,15 @@ inline uint32_t PlainPrefix(uint64_t W, uint8_t E1, uint8_t E2) {
     return m ? static_cast<uint32_t>(std::countr_zero(m)) / 8 : 8;
 }
 
-// Row ^= Prev over Width bytes, sixteen at a time.
+// Row ^= Prev over Width bytes, 32 and then sixteen at a time.
 void XorRow(uint8_t* Row, const uint8_t* Prev, uint32_t Width) {
     uint32_t x = 0;
+    for (; x + 32 <= Width; x += 32) {
+        const TBytes16 a = *reinterpret_cast<const TBytes16*>(Prev + x);
+        const TBytes16 b = *reinterpret_cast<const TBytes16*>(Prev + x + 16);
+        *reinterpret_cast<TBytes16*>(Row + x) ^= a;
+        *reinterpret_cast<TBytes16*>(Row + x + 16) ^= b;
+    }
     for (; x + 16 <= Width; x += 16)
         *reinterpret_cast<TBytes16*>(Row + x) ^= *reinterpret_cast<const TBytes16*>(Prev + x);
     for (; x < Width; ++x)
