@@ -1,6 +1,8 @@
 // Exact Windows-1252 tables and UTF-8/UTF-16 transcoding.
 #include "platform/system/Text.h"
 
+#include <algorithm>
+
 namespace {
 
 // Bytes 0x80..0x9F of Windows-1252; the undefined ones map to the same C1 code point.
@@ -117,4 +119,18 @@ String LowerCase(String s) {
         if (c >= u'A' && c <= u'Z')
             c = static_cast<char16_t>(c - u'A' + u'a');
     return s;
+}
+
+void TextLineCounts(std::u16string_view Text, int32_t& Lines, int32_t& Longest) {
+    Lines = 1;
+    Longest = 0;
+    int32_t run = 0;
+    for (char16_t c : Text) {
+        if (c == u'\n') {
+            ++Lines;
+            run = 0;
+        } else {
+            Longest = std::max(Longest, ++run);
+        }
+    }
 }

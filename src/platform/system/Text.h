@@ -17,3 +17,6 @@ std::string ToUtf8(std::u16string_view text);
 // ASCII-only case mapping: "a".."z" and "A".."Z" change, every other character stays.
 String UpperCase(String s);
 String LowerCase(String s);
+
+// The number of lines of Text (split at "\n") and the length of its longest line.
+void TextLineCounts(std::u16string_view Text, int32_t& Lines, int32_t& Longest);

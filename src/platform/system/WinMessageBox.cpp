@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/system/Gdi.h"
+#include "platform/system/Text.h"
 #include "platform/system/WinUser.h"
 
 namespace {
@@ -134,14 +135,8 @@ int LayerModalBox(const String& Caption, const String& Text, const TBoxButton* B
     box.Default = std::clamp(DefaultIndex, 0, static_cast<int>(box.Buttons.size()) - 1);
     box.Escape = EscapeResult;
 
-    int32_t lines = 1, longest = 0, run = 0;
-    for (char16_t c : Text) {
-        if (c == u'\n') {
-            ++lines;
-            run = 0;
-        } else
-            longest = std::max(longest, ++run);
-    }
+    int32_t lines = 1, longest = 0;
+    TextLineCounts(Text, lines, longest);
     const int32_t n = static_cast<int32_t>(box.Buttons.size());
     const int32_t buttonsW = n * ButtonW + (n - 1) * Gap;
     const int32_t width = std::max({260, longest * 7 + 2 * Margin, buttonsW + 2 * Margin});

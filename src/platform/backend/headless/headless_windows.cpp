@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/backend/headless/Headless.h"
+#include "platform/system/Text.h"
 
 THeadlessBackend::THeadlessBackend() = default;
 
@@ -132,14 +133,8 @@ TPoint THeadlessBackend::DrawUiText(uint32_t* Pixels, int32_t Width, int32_t Hei
     (void)Colour;
     // No fonts here: nothing is drawn, the text is recorded.
     DrawnTexts.push_back(Text);
-    int32_t lines = 1, longest = 0, run = 0;
-    for (char16_t c : Text) {
-        if (c == u'\n') {
-            ++lines;
-            run = 0;
-        } else
-            longest = std::max(longest, ++run);
-    }
+    int32_t lines = 1, longest = 0;
+    TextLineCounts(Text, lines, longest);
     return TPoint{longest * Size * 6 / 10, lines * Size * 5 / 4};
 }
 
