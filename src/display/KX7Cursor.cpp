@@ -19,10 +19,7 @@ void KX7CursorFinalization() {
 }
 
 TKX7CursorInfo* TKX7CursorInfoList::Find(int16_t ID) const {
-    for (TVynNode* n = Head; n; n = n->Next)
-        if (static_cast<TKX7CursorInfo*>(n)->ID == ID)
-            return static_cast<TKX7CursorInfo*>(n);
-    return nullptr;
+    return FindNode<TKX7CursorInfo>(*this, [ID](const TKX7CursorInfo& d) { return d.ID == ID; });
 }
 
 TKX7Cursor* TKX7CursorInfo::CreateCursor(TKX7ImageData* Surface) {

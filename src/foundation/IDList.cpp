@@ -9,10 +9,5 @@ void TIDNode::SetID(const String& Value) {
 
 TIDNode* TIDList::Find(const String& AID) const {
     const String key = UpperCase(AID);
-    for (TVynNode* n = Head; n; n = n->Next) {
-        auto* d = static_cast<TIDNode*>(n);
-        if (d->ID == key)
-            return d;
-    }
-    return nullptr;
+    return FindNode<TIDNode>(*this, [&key](const TIDNode& d) { return d.ID == key; });
 }

@@ -9,19 +9,12 @@ void TPriList::InsertByPriority(TPriNode* Node) {
 }
 
 TPriDataNode* TPriDataList::FindData(const void* AData) const {
-    for (TVynNode* n = Head; n; n = n->Next) {
-        auto* d = static_cast<TPriDataNode*>(n);
-        if (d->Data == AData)
-            return d;
-    }
-    return nullptr;
+    return FindNode<TPriDataNode>(*this,
+                                  [AData](const TPriDataNode& d) { return d.Data == AData; });
 }
 
 TPriDataNode* TPriDataList::FindDataPriority(const void* AData, uint16_t APriority) const {
-    for (TVynNode* n = Head; n; n = n->Next) {
-        auto* d = static_cast<TPriDataNode*>(n);
-        if (d->Data == AData && d->Priority == APriority)
-            return d;
-    }
-    return nullptr;
+    return FindNode<TPriDataNode>(*this, [AData, APriority](const TPriDataNode& d) {
+        return d.Data == AData && d.Priority == APriority;
+    });
 }

@@ -107,10 +107,5 @@ void TVynList::Clear() {
 }
 
 TDataNode* TDataList::FindData(const void* AData) const {
-    for (TVynNode* n = Head; n; n = n->Next) {
-        auto* d = static_cast<TDataNode*>(n);
-        if (d->Data == AData)
-            return d;
-    }
-    return nullptr;
+    return FindNode<TDataNode>(*this, [AData](const TDataNode& d) { return d.Data == AData; });
 }

@@ -37,6 +37,15 @@ public:
     void Clear();
 };
 
+// The first node from the head, taken as NodeType, for which Match holds; nullptr when none.
+// Every search of the program's lists walks this way, so the nearest match to the head wins.
+template <class NodeType, class Pred> NodeType* FindNode(const TVynList& List, Pred Match) {
+    for (TVynNode* n = List.Head; n; n = n->Next)
+        if (Match(*static_cast<NodeType*>(n)))
+            return static_cast<NodeType*>(n);
+    return nullptr;
+}
+
 class TDataNode : public TVynNode {
 public:
     explicit TDataNode(void* AData) : Data(AData) {}

@@ -35,12 +35,8 @@ TImageNode::~TImageNode() {
 TImageNode* TImageList::FindImage(const TKX7Name& Name) const {
     TKX7Name lowered;
     LowerKX7Name(Name, lowered);
-    for (TVynNode* node = Head; node; node = node->Next) {
-        auto* image = static_cast<TImageNode*>(node);
-        if (image->Name == lowered)
-            return image;
-    }
-    return nullptr;
+    return FindNode<TImageNode>(*this,
+                                [&lowered](const TImageNode& n) { return n.Name == lowered; });
 }
 
 namespace {
