@@ -254,14 +254,13 @@ private:
         }
     }
 
-    // Width walk of a cut line without drawing; restores the font afterwards.
+    // Width walk of a cut line without drawing (which also leaves the spaces alone, as only
+    // drawing widens them); restores the font afterwards.
     int32_t WalkWidth(int32_t x) {
         TKX7ImageData* saved = dest_;
         dest_ = nullptr;
-        const int32_t savedSpaces = spaces_;
         Walk(x, nullptr);
         dest_ = saved;
-        spaces_ = savedSpaces;
         b_.CurrentFont = firstFont_;
         return x;
     }
