@@ -1,5 +1,5 @@
-// The main form's resource and the handlers that record the mode.
-// Includes Main.h.
+// The main form's resource, the handlers that record the mode and the handlers that do
+// nothing. Includes Main.h.
 #include "app/Main.h"
 
 TFormSS* FormSS = nullptr;
@@ -17,6 +17,25 @@ TFormSS::TFormSS(TComponent* AOwner) : TForm(AOwner) {
     SetCaption(u"Hearthplay Vellicort Screen Saver");
     SetColor(RGBColor(232, 226, 196));
     KeyPreview = true;
+    OnActivate = TNotifyEvent(this, &TFormSS::FormActivate);
+    OnClose = TCloseEvent(this, &TFormSS::FormClose);
+    OnCloseQuery = TCloseQueryEvent(this, &TFormSS::FormCloseQuery);
+    OnCreate = TNotifyEvent(this, &TFormSS::FormCreate);
+    OnDestroy = TNotifyEvent(this, &TFormSS::FormDestroy);
+    OnKeyDown = TKeyEvent(this, &TFormSS::FormKeyDown);
+    OnMouseDown = TMouseEvent(this, &TFormSS::FormMouseDown);
+    OnMouseMove = TMouseMoveEvent(this, &TFormSS::FormMouseMove);
+    OnPaint = TNotifyEvent(this, &TFormSS::FormPaint);
+    OnShow = TNotifyEvent(this, &TFormSS::FormShow);
+    OnClick = TNotifyEvent(this, &TFormSS::FormClick);
+    OnDblClick = TNotifyEvent(this, &TFormSS::FormDblClick);
+    OnDeactivate = TNotifyEvent(this, &TFormSS::FormDeactivate);
+    OnHide = TNotifyEvent(this, &TFormSS::FormHide);
+    OnKeyPress = TKeyPressEvent(this, &TFormSS::FormKeyPress);
+    OnKeyUp = TKeyEvent(this, &TFormSS::FormKeyUp);
+    OnMouseUp = TMouseEvent(this, &TFormSS::FormMouseUp);
+    OnMouseWheel = TMouseWheelEvent(this, &TFormSS::FormMouseWheel);
+    OnResize = TNotifyEvent(this, &TFormSS::FormResize);
 
     pnlSettings = new TPanel(this);
     pnlSettings->Name = u"pnlSettings";
@@ -25,6 +44,7 @@ TFormSS::TFormSS(TComponent* AOwner) : TForm(AOwner) {
     pnlSettings->SetBevelOuter(bvNone);
     pnlSettings->SetVisible(false);
     pnlSettings->ShowHint = true;
+    CreateSettingsControls();
 
     pnlScene = new TPanel(this);
     pnlScene->Name = u"pnlScene";
@@ -43,6 +63,8 @@ TFormSS::TFormSS(TComponent* AOwner) : TForm(AOwner) {
     gfxaScene->SetAlign(alClient);
     gfxaScene->SetCursor(crNone);
     gfxaScene->OnClick = TNotifyEvent(this, &TFormSS::FormClick);
+    gfxaScene->OnMouseDown = TMouseEvent(this, &TFormSS::FormMouseDown);
+    gfxaScene->OnMouseMove = TMouseMoveEvent(this, &TFormSS::FormMouseMove);
     gfxaScene->OnMouseUp = TMouseEvent(this, &TFormSS::FormMouseUp);
     gfxaScene->RelayOOBMouseInfo = false;
     gfxaScene->SetBorderWidth(0);
@@ -66,6 +88,7 @@ TFormSS::TFormSS(TComponent* AOwner) : TForm(AOwner) {
     tmrScene = new TGameTimer(this);
     tmrScene->Name = u"tmrScene";
     tmrScene->SetInterval(55);
+    tmrScene->SetOnTimer(TNotifyEvent(this, &TFormSS::tmrSceneTimer));
 }
 
 void TFormSS::ScrSavBeforeConfigBoxActive(TObject*) {
@@ -76,10 +99,13 @@ void TFormSS::ScrSavBeforePreviewActive(TObject*) {
     ModeFlags |= mfPreview;
 }
 
-void TFormSS::ScrSavBeforeMainSaverActive(TObject*) {
-    ModeFlags |= mfSaver;
-}
-
 void TFormSS::FormClick(TObject*) {}
-
+void TFormSS::FormDblClick(TObject*) {}
+void TFormSS::FormDeactivate(TObject*) {}
+void TFormSS::FormHide(TObject*) {}
+void TFormSS::FormResize(TObject*) {}
+void TFormSS::FormKeyPress(TObject*, char16_t&) {}
+void TFormSS::FormKeyUp(TObject*, WORD&, TShiftState) {}
 void TFormSS::FormMouseUp(TObject*, TMouseButton, TShiftState, int32_t, int32_t) {}
+// Leaves the wheel message unhandled.
+void TFormSS::FormMouseWheel(TObject*, TShiftState, int32_t, TPoint, bool&) {}
