@@ -32,8 +32,7 @@ void TFormSS::AnimateScene(TKX7ImageData* Dest, bool DoFlame, bool DoSwing, bool
     if (DoFlame) {
         if (dark) {
             LastFlame = NextFlicker(CandleFrames, LastFlame);
-            DrawSprite(Dest, imgCandle->GetImage(), CandlePosition, CandleRects[LastFlame],
-                       Direct);
+            DrawSprite(Dest, imgCandle->GetImage(), CandlePosition, CandleRects[LastFlame], Direct);
         } else {
             LastFlame = NextFlicker(FireFrames, LastFlame);
             DrawSprite(Dest, imgFire->GetImage(), FirePosition, FireRects[LastFlame], Direct);
@@ -42,8 +41,7 @@ void TFormSS::AnimateScene(TKX7ImageData* Dest, bool DoFlame, bool DoSwing, bool
     if (DoSwing) {
         if (dark) {
             LastSwing = NextFlicker(EmbersFrames, LastSwing);
-            DrawSprite(Dest, imgEmbers->GetImage(), EmbersPosition, EmbersRects[LastSwing],
-                       Direct);
+            DrawSprite(Dest, imgEmbers->GetImage(), EmbersPosition, EmbersRects[LastSwing], Direct);
         } else {
             // Each end frame shows twice: 0, 1, 2, 3, 4, 4, 3, 2, 1, 0, 0, 1, ...
             int32_t c = PendulumRising ? LastSwing + 1 : LastSwing - 1;
@@ -89,8 +87,8 @@ void TFormSS::AnimateLights(TKX7ImageData* Dest, bool Direct) {
             light.Rising = false;
         }
         light.Level = static_cast<int8_t>(level);
-        light.Countdown = static_cast<int8_t>(
-            level == 0 || level == LightLevels - 1 ? 15 + Random(20) : 11);
+        light.Countdown =
+            static_cast<int8_t>(level == 0 || level == LightLevels - 1 ? 15 + Random(20) : 11);
         const TPoint at{LightsOrigin.X + LightOffsets[i].X, LightsOrigin.Y + LightOffsets[i].Y};
         DrawSprite(Dest, lights, at, LightRect(i, level), Direct);
     }

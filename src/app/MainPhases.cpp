@@ -15,9 +15,9 @@ struct TPhaseRow {
     int8_t FirstMouseFrame;
 };
 // By phase 0..10. The notices and the first mouse delay follow their own rules below.
-constexpr TPhaseRow PhaseTable[DarkPhase + 1] = {
-    {6, 1, -1}, {5, 2, -1}, {4, 3, -1}, {4, 2, 0}, {4, 3, 11}, {3, 1, 9},
-    {3, 3, 5},  {3, 2, 11}, {2, 3, 7},  {1, 1, -1}, {0, 3, -1}};
+constexpr TPhaseRow PhaseTable[DarkPhase + 1] = {{6, 1, -1}, {5, 2, -1}, {4, 3, -1}, {4, 2, 0},
+                                                 {4, 3, 11}, {3, 1, 9},  {3, 3, 5},  {3, 2, 11},
+                                                 {2, 3, 7},  {1, 1, -1}, {0, 3, -1}};
 
 // The notice cell of a phase, or -1 for none.
 int32_t NoticeCell(uint8_t Phase) {

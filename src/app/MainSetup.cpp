@@ -8,8 +8,8 @@
 #include "app/Paths.h"
 #include "app/Prefs.h"
 #include "display/Hotimage.h"
-#include "foundation/VynStd.h"
 #include "display/MoveTimer.h"
+#include "foundation/VynStd.h"
 #include "imaging/KX7Lib.h"
 #include "platform/system/Gdi.h"
 #include "platform/system/WinUser.h"
@@ -222,9 +222,9 @@ void TFormSS::FormDestroy(TObject*) {
     // The thread is joined here rather than left to run past the form it was started for.
     delete MoveTimerThread;
     MoveTimerThread = nullptr;
-    THotImage** images[] = {&imgScene,   &imgFire,   &imgPendulum, &imgLights,    &imgDesk,
-                            &imgEmbers,  &imgCandle, &imgClock,    &imgNotices,   &imgParchment,
-                            &imgPage,    &imgCompose, &imgOrnament};
+    THotImage** images[] = {&imgScene,  &imgFire,    &imgPendulum, &imgLights,  &imgDesk,
+                            &imgEmbers, &imgCandle,  &imgClock,    &imgNotices, &imgParchment,
+                            &imgPage,   &imgCompose, &imgOrnament};
     for (THotImage** image : images) {
         delete *image;
         *image = nullptr;

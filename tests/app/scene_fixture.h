@@ -99,8 +99,7 @@ protected:
         const int32_t target = FormSS->GetGraceTicks() + N;
         const uint64_t end = H->NowMs() + LimitMs;
         H->At(end, [] {});
-        while (FormSS->GetGraceTicks() < target && H->NowMs() < end &&
-               !Application->Terminated())
+        while (FormSS->GetGraceTicks() < target && H->NowMs() < end && !Application->Terminated())
             Application->HandleMessage();
     }
     TKX7ImageData* Screen() { return FormSS->gfxaScene->GetImage(); }

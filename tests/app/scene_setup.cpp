@@ -53,7 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
     Screens, ScaleTest,
     ::testing::Values(
         TScaleCase{"screen1024", false, 1024, 768, true, true, 691, 480, {51, 38, 972, 729}},
-        TScaleCase{"screen1024unscaled", false, 1024, 768, false, false, 1, 1, {192, 144, 832, 624}},
+        TScaleCase{
+            "screen1024unscaled", false, 1024, 768, false, false, 1, 1, {192, 144, 832, 624}},
         TScaleCase{"screen800", false, 800, 600, true, true, 540, 480, {40, 30, 760, 570}},
         TScaleCase{"screen640", false, 640, 480, true, false, 1, 1, {0, 0, 640, 480}},
         TScaleCase{"preview", true, 152, 112, false, true, 100, 480, {9, 6, 142, 106}},
@@ -92,7 +93,8 @@ TEST_F(SaverTest, TheFirstPictureIsTheSceneWithItsDeskAndAHiddenMouseLayer) {
     TKX7ImageData* scene = f.imgScene->GetImage();
     EXPECT_EQ(screen->GetPixel({10, 10}), scene->GetPixel({10, 10}));
     const TPoint cake{CakePositions[1].X + 50, CakePositions[1].Y + 30};
-    EXPECT_EQ(screen->GetPixel(cake), desk->GetPixel({CakeRects[1].Left + 50, CakeRects[1].Top + 30}));
+    EXPECT_EQ(screen->GetPixel(cake),
+              desk->GetPixel({CakeRects[1].Left + 50, CakeRects[1].Top + 30}));
     EXPECT_NE(MoveTimerThread, nullptr);
 }
 
@@ -177,7 +179,7 @@ class UnusablePreviewTest : public SaverTest, public ::testing::WithParamInterfa
 
 TEST_P(UnusablePreviewTest, EndsTheRunQuietly) {
     const std::string kind = GetParam();
-    std::string id = kind == "empty" ? std::to_string(H->AddForeignWindow(u"empty", 0, 0))
+    std::string id = kind == "empty"  ? std::to_string(H->AddForeignWindow(u"empty", 0, 0))
                      : kind == "gone" ? "12345"
                                       : "0";
     TFormSS& f = Start({"/p", id.c_str()});
