@@ -39,6 +39,18 @@ int64_t FloorDiv(int64_t a, int64_t b) {
     return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
 }
 
+struct FixedLocalTime {
+    std::mutex Lock;
+    bool Set = false;
+    TDateTime Start = 0;
+    uint64_t BaseNs = 0;
+};
+
+FixedLocalTime& Fixed() {
+    static FixedLocalTime f;
+    return f;
+}
+
 } // namespace
 
 uint64_t ClockNowNs() {
@@ -138,7 +150,23 @@ void DecodeTime(TDateTime DateTime, uint16_t& Hour, uint16_t& Min, uint16_t& Sec
     MSec = static_cast<uint16_t>(inDay % 1000);
 }
 
+void SetLocalTimeStart(std::optional<TDateTime> Start) {
+    FixedLocalTime& f = Fixed();
+    std::lock_guard<std::mutex> lock(f.Lock);
+    f.Set = Start.has_value();
+    f.Start = Start.value_or(0);
+    f.BaseNs = ClockNowNs();
+}
+
 TDateTime Now() {
+    {
+        FixedLocalTime& f = Fixed();
+        std::lock_guard<std::mutex> lock(f.Lock);
+        if (f.Set) {
+            const auto passedMs = static_cast<int64_t>((ClockNowNs() - f.BaseNs) / 1000000);
+            return f.Start + static_cast<TDateTime>(passedMs) / static_cast<TDateTime>(kMsPerDay);
+        }
+    }
     const BackendLocalTime t = Backend().LocalTime();
     return EncodeDate(static_cast<uint16_t>(t.Year), static_cast<uint16_t>(t.Month),
                       static_cast<uint16_t>(t.Day)) +

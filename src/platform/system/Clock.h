@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 // Milliseconds of the monotonic clock, kept in 32 bits: they wrap after 49.7 days as the
 // originals do, so callers compare them unsigned.
@@ -22,6 +23,10 @@ void Sleep(uint32_t Milliseconds);
 // Local date and time as days since 30 December 1899, the time of day as the fraction.
 using TDateTime = double;
 TDateTime Now();
+// From this call on, Now reads Start plus the time the layer's clock has moved since, in place
+// of the backend's local time (a run whose picture must be repeated exactly fixes its clock
+// so); nullopt returns to the backend's local time.
+void SetLocalTimeStart(std::optional<TDateTime> Start);
 TDateTime Date(); // today, without the time
 // EConvertError for a date or time that does not exist.
 TDateTime EncodeDate(uint16_t Year, uint16_t Month, uint16_t Day);
