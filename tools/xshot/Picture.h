@@ -8,7 +8,7 @@
 
 struct Picture {
     int W = 0, H = 0;
-    std::vector<uint32_t> Px; // 0x00RRGGBB, top row first
+    std::vector<uint32_t> Px; // 0xAARRGGBB, top row first; alpha 0 marks a pixel left out
 };
 
 // False when the file is missing or not a PNG.
@@ -22,7 +22,8 @@ struct Area {
 bool ClipArea(const Picture& P, Area& A);
 // Pixels of the area no brighter than Max in every channel.
 long CountDark(const Picture& P, Area A, uint32_t Max);
-// Pixels of the area whose colour occurs anywhere in Ref.
+// Pixels of the area whose colour occurs anywhere in Ref (its left-out pixels aside).
 long CountColoursOf(const Picture& P, Area A, const Picture& Ref);
-// Pixels of the area that differ from Other at the same place (Other's own area at OX, OY).
+// Pixels of the area that differ from Other at the same place (Other's own area at OX, OY);
+// pixels that Other leaves out are passed over.
 long CountDifferent(const Picture& P, Area A, const Picture& Other, int OX, int OY);

@@ -18,8 +18,6 @@ bool ReadPicture(const std::string& Path, Picture& Out) {
         png_image_free(&img);
         return false;
     }
-    for (uint32_t& p : px)
-        p &= 0xFFFFFF;
     Out.W = static_cast<int>(img.width);
     Out.H = static_cast<int>(img.height);
     Out.Px = std::move(px);
@@ -55,8 +53,11 @@ long CountDark(const Picture& P, Area A, uint32_t Max) {
 }
 
 long CountColoursOf(const Picture& P, Area A, const Picture& Ref) {
-    const std::unordered_set<uint32_t> colours(Ref.Px.begin(), Ref.Px.end());
-    return CountWhere(P, A, [&](int, int, uint32_t p) { return colours.count(p) != 0; });
+    std::unordered_set<uint32_t> colours;
+    for (uint32_t p : Ref.Px)
+        if ((p >> 24) != 0)
+            colours.insert(p & 0xFFFFFF);
+    return CountWhere(P, A, [&](int, int, uint32_t p) { return colours.count(p & 0xFFFFFF) != 0; });
 }
 
 long CountDifferent(const Picture& P, Area A, const Picture& Other, int OX, int OY) {
@@ -64,6 +65,7 @@ long CountDifferent(const Picture& P, Area A, const Picture& Other, int OX, int 
         const int ox = x - A.X + OX, oy = y - A.Y + OY;
         if (ox < 0 || oy < 0 || ox >= Other.W || oy >= Other.H)
             return true;
-        return Other.Px[static_cast<size_t>(oy) * Other.W + ox] != p;
+        const uint32_t o = Other.Px[static_cast<size_t>(oy) * Other.W + ox];
+        return (o >> 24) != 0 && ((o ^ p) & 0xFFFFFF) != 0;
     });
 }

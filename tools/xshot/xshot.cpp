@@ -24,7 +24,8 @@ int Usage() {
                  "       xshot colours-of FILE.png X Y W H REF.png\n"
                  "                                          (pixels in a colour of REF)\n"
                  "       xshot differ FILE.png X Y W H OTHER.png OX OY\n"
-                 "                                          (pixels unlike OTHER's at OX, OY)\n");
+                 "                                          (pixels unlike OTHER's at OX, OY, but\n"
+                 "                                           those OTHER leaves transparent)\n");
     return 2;
 }
 
