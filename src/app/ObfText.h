@@ -6,13 +6,21 @@
 #include <memory>
 
 #include "app/ObfTextFormat.h"
+#include "foundation/VynStd.h"
 #include "platform/system/Streams.h"
 #include "platform/system/StringList.h"
+
+// A file larger than ObfMaxFileSize: refused before anything of it is read.
+class EObfTextTooLarge : public VynException {
+public:
+    using VynException::VynException;
+};
 
 class TObfText : public TObject {
 public:
     // Loads the file when it exists (a missing file reads as empty); a file that exists but
-    // cannot be read raises the platform's file error.
+    // cannot be read raises the platform's file error, one larger than ObfMaxFileSize
+    // EObfTextTooLarge naming it.
     explicit TObfText(const String& FileName);
     ~TObfText() override;
 

@@ -20,6 +20,8 @@ constexpr uint8_t ObfReservedLength = 255;
 constexpr char ObfContinuationMark = '+';
 // The page count is held in 8 bits: two lines per page.
 constexpr size_t ObfMaxPages = 255;
+// 255 pages of the longest lines stay far below this; a larger file is no trivia file.
+constexpr size_t ObfMaxFileSize = size_t{1} << 20;
 
 // One fixed-width decimal column of a page's header line. The stored field is the clamped
 // value minus Offset.
