@@ -22,6 +22,7 @@ int Usage() {
                          "       xcheck props WINDOW               (above, borderless)\n"
                          "       xcheck expect WINDOW X Y W H RRGGBB\n"
                          "       xcheck count WINDOW X Y W H MAXRGB (pixels no brighter)\n"
+                         "       xcheck hash WINDOW X Y W H        (a checksum of the pixels)\n"
                          "       xcheck parent W H                 (prints the id, then stays)\n"
                          "       xcheck intern-motif               (as a window manager would)\n");
     return 2;
@@ -194,6 +195,18 @@ int Count(Display* d, Window w, int x, int y, int wd, int ht, unsigned long Max)
     return 0;
 }
 
+// FNV-1a over the pixels: two reads of an animated area differ.
+int Hash(Display* d, Window w, int x, int y, int wd, int ht) {
+    const std::vector<unsigned long> px = Read(d, w, x, y, wd, ht);
+    if (px.empty())
+        return 1;
+    unsigned long long h = 1469598103934665603ull;
+    for (unsigned long p : px)
+        h = (h ^ p) * 1099511628211ull;
+    std::printf("%016llx\n", h);
+    return 0;
+}
+
 int Parent(Display* d, int wd, int ht) {
     const Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 10, 10, static_cast<unsigned>(wd),
                                          static_cast<unsigned>(ht), 0, 0, 0x404040);
@@ -250,6 +263,9 @@ int main(int argc, char** argv) {
     } else if (cmd == "count" && argc == 8) {
         rc = Count(d, Number(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]),
                    std::atoi(argv[6]), std::strtoul(argv[7], nullptr, 16));
+    } else if (cmd == "hash" && argc == 7) {
+        rc = Hash(d, Number(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]),
+                  std::atoi(argv[6]));
     } else if (cmd == "intern-motif" && argc == 2) {
         // SDL writes the frame hints only when a window manager has made their atom known.
         XInternAtom(d, "_MOTIF_WM_HINTS", False);
