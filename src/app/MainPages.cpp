@@ -44,6 +44,8 @@ bool PhaseHasNotice(uint8_t Phase) {
 // transparent pixels leave the picture underneath.
 void ShowOnScreen(TFormSS& F, TKX7ImageData* Image) {
     TKX7ImageData* screen = F.ScreenImage();
+    if (screen == nullptr)
+        return;
     if (SceneScaled)
         screen->StretchDraw(screen->GetBounds(), Image, Image->GetBounds());
     else
@@ -89,76 +91,106 @@ void TFormSS::SchedulePageStep(uint8_t State) {
         delay = secs * 1000;
     else if (State == 2)
         delay = PageSecs * 1000u;
-    NextPageTime = GetTickCount() + delay;
+    NextPageTime = DeadlineAfter(delay);
     PageState = State;
+}
+
+namespace {
+
+// The scene as it stands without a page: the background with the current frames, the notice,
+// the desk and the mouse layer.
+void RestoreScene(TFormSS& F) {
+    ShowOnScreen(F, F.imgScene->GetImage());
+    F.ClockMinute = 255;
+    if (TKX7ImageData* screen = F.ScreenImage()) {
+        F.AnimateScene(screen, true, true, true, true);
+        F.DrawNotice();
+        F.DrawDesk(screen, true);
+    }
+    F.ShowMouseLayer(true);
 }
 
 // Every state moves on to its successor and sets its deadline before it draws, so a step that
 // raises is never run again for the same page.
-void TFormSS::StepPage() {
-    switch (PageState) {
+void Step(TFormSS& F) {
+    switch (F.PageState) {
     case 0:
-        FadeStep = SlowFades ? 2 : FadeNoPage;
-        SchedulePageStep(1);
-        RenderPage();
-        PageIndex = PageIndex + 1;
+        F.FadeStep = SlowFades ? 2 : FadeNoPage;
+        F.SchedulePageStep(1);
+        F.RenderPage();
+        F.PageIndex = F.PageIndex + 1;
         // The mouse stands still while the page is up: its frame becomes part of the picture.
-        DrawMouse(ScreenImage(), true);
-        ShowMouseLayer(false);
+        if (TKX7ImageData* screen = F.ScreenImage())
+            F.DrawMouse(screen, true);
+        F.ShowMouseLayer(false);
         // Every page is shown once before any is shown again.
-        if (PageIndex >= PageCount) {
+        if (F.PageIndex >= F.PageCount) {
             if (!TriviaOrder.empty())
                 MakeShuffledVectorAll(TriviaOrder, 0);
-            PageIndex = 0;
+            F.PageIndex = 0;
         }
         if (!FadeMeasured)
             FadeStart = GetTickCount();
         break;
     case 1:
-        FadeStep = FadeStep - 1;
-        if (FadeStep <= FadeWholePage) {
-            FadeStep = FadeWholePage;
-            SchedulePageStep(2);
+        F.FadeStep = F.FadeStep - 1;
+        if (F.FadeStep <= FadeWholePage) {
+            F.FadeStep = FadeWholePage;
+            F.SchedulePageStep(2);
             if (!FadeMeasured) {
                 FadeMeasured = true;
                 SlowFades = GetTickCount() - FadeStart > SlowFadeMSecs;
             }
-            if (ScenePhase == DarkPhase) {
+            if (F.ScenePhase == DarkPhase) {
                 // The day background surrounds the page while it is read; the phase still
                 // counts as the dark one for the step that follows.
-                SetScenePhase(0);
-                ShowOnScreen(*this, imgScene->GetImage());
-                ScenePhase = DarkPhase;
+                F.SetScenePhase(0);
+                ShowOnScreen(F, F.imgScene->GetImage());
+                F.ScenePhase = DarkPhase;
             }
-            ShowOnScreen(*this, imgPage->GetImage());
+            ShowOnScreen(F, F.imgPage->GetImage());
         } else {
-            SchedulePageStep(1);
-            ComposeFadeFrame(*this);
+            F.SchedulePageStep(1);
+            ComposeFadeFrame(F);
         }
         break;
     case 2: {
-        const uint8_t next = ScenePhase >= DarkPhase ? 0 : ScenePhase + 1;
-        FadeStep = SlowFades ? 10 : FadeWholePage;
-        SchedulePageStep(3);
-        SetScenePhase(next);
+        const uint8_t next = F.ScenePhase >= DarkPhase ? 0 : F.ScenePhase + 1;
+        F.FadeStep = SlowFades ? 10 : FadeWholePage;
+        F.SchedulePageStep(3);
+        F.SetScenePhase(next);
         break;
     }
     default:
-        FadeStep = FadeStep + 1;
-        if (FadeStep >= FadeNoPage) {
-            FadeStep = FadeNoPage;
-            SchedulePageStep(0);
-            ShowOnScreen(*this, imgScene->GetImage());
-            ClockMinute = 255;
-            AnimateScene(ScreenImage(), true, true, true, true);
-            DrawNotice();
-            DrawDesk(ScreenImage(), true);
-            ShowMouseLayer(true);
+        F.FadeStep = F.FadeStep + 1;
+        if (F.FadeStep >= FadeNoPage) {
+            F.FadeStep = FadeNoPage;
+            F.SchedulePageStep(0);
+            RestoreScene(F);
         } else {
-            SchedulePageStep(3);
-            ComposeFadeFrame(*this);
+            F.SchedulePageStep(3);
+            ComposeFadeFrame(F);
         }
         break;
+    }
+}
+
+} // namespace
+
+void TFormSS::StepPage() {
+    try {
+        Step(*this);
+    } catch (...) {
+        // The pages go off after a failed step, and the tick animates only while no page is up:
+        // the scene comes back so that it runs on. The step's own failure is the one reported;
+        // should the scene fail to come back as well, the picture stays as it is.
+        PageState = 0;
+        FadeStep = FadeNoPage;
+        try {
+            RestoreScene(*this);
+        } catch (...) {
+        }
+        throw;
     }
 }
 
