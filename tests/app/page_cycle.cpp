@@ -14,6 +14,7 @@
 #include "display/TxtBlock.h"
 #include "imaging/KX7Image.h"
 #include "platform/system/Clock.h"
+#include "platform/system/WinTypes.h"
 
 namespace scenetest {
 namespace {
@@ -394,6 +395,78 @@ TEST_F(PageCycleTest, TheMouseStaysPaintedWhileAPageIsUpAndItsLayerComesBackAfte
     EXPECT_EQ(f.ScenePhase, 6);
     Screen()->GetLayerInfo(desk, info);
     EXPECT_FALSE(info.Hidden);
+}
+
+} // namespace
+} // namespace scenetest
+
+namespace scenetest {
+namespace {
+
+// An error box of the saver is open or was opened (its window stays in the record).
+int ErrorBoxes(THeadlessBackend& H) {
+    int n = 0;
+    for (const auto& [id, w] : H.Windows())
+        n += w.Caption == u"Vellicort Screen Saver";
+    return n;
+}
+
+TEST_F(PageCycleTest, AStepThatFailsIsReportedOnceAndTheSceneRunsOnWithoutPages) {
+    TFormSS& f = StartSaver();
+    // The first page has an ornament whose image cannot be decoded.
+    f.TriviaList->SetString(2 * TriviaOrder.at(0), u"0102020030128016500100");
+    // Its first segment claims to be coded in one byte, which no row fits in.
+    TKX7Image* ornament = f.imgOrnament->Node->Image;
+    ASSERT_FALSE(ornament->Segments.empty());
+    ASSERT_EQ(f.imgOrnament->Image, nullptr) << "the surface is made on the first use";
+    ornament->Header.Kind = ikCoded;
+    ornament->Segments[0]->Flags |= sfCoded;
+    ornament->Segments[0]->Size = 1;
+    H->KeyToNewestAt(H->NowMs() + 5200, VK_RETURN); // closes the box
+    RunFor(7000);
+    EXPECT_TRUE(f.PagesOff);
+    EXPECT_EQ(ErrorBoxes(*H), 1);
+    EXPECT_TRUE(H->TextDrawn(u"GetImage: no drawing surface for image ornament"));
+    EXPECT_EQ(f.PageState, 0);
+    // No step runs again, and the scene moves on in its phase.
+    const uint32_t next = f.NextPageTime;
+    TKX7ImageData* screen = Screen();
+    std::vector<uint8_t> before;
+    for (int32_t i = 0; i < LightCount; ++i) {
+        const TPoint p = LightsOrigin;
+        before.push_back(
+            screen->GetPixel({p.X + LightOffsets[i].X + 9, p.Y + LightOffsets[i].Y + 9}));
+    }
+    RunFor(20000);
+    EXPECT_EQ(f.NextPageTime, next);
+    EXPECT_EQ(f.PageState, 0);
+    EXPECT_EQ(f.ScenePhase, 0);
+    EXPECT_EQ(ErrorBoxes(*H), 1);
+    std::vector<uint8_t> after;
+    for (int32_t i = 0; i < LightCount; ++i) {
+        const TPoint p = LightsOrigin;
+        after.push_back(
+            screen->GetPixel({p.X + LightOffsets[i].X + 9, p.Y + LightOffsets[i].Y + 9}));
+    }
+    EXPECT_NE(before, after) << "the lights stood still";
+    EXPECT_FALSE(Application->Terminated());
+}
+
+TEST_F(PageCycleTest, WithoutATriviaFileTheSceneRunsOnInPhaseZero) {
+    std::filesystem::remove(Root + "dat/quizinfo.dat");
+    ::testing::internal::CaptureStderr();
+    TFormSS& f = StartSaver();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("quizinfo.dat"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_TRUE(f.PagesOff);
+    EXPECT_EQ(f.PageCount, 0);
+    EXPECT_TRUE(TriviaOrder.empty());
+    RunFor(30000);
+    EXPECT_EQ(f.PageState, 0);
+    EXPECT_EQ(f.ScenePhase, 0);
+    EXPECT_EQ(ErrorBoxes(*H), 0);
+    EXPECT_GT(f.GetGraceTicks(), 400) << "the scene kept ticking";
 }
 
 } // namespace
