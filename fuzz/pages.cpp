@@ -27,26 +27,17 @@ namespace {
 TFuzzScratch scratch("pages");
 constexpr uint8_t PadMark = 0xA5;
 
-std::string Records(const std::vector<std::string>& Records) {
-    std::string out;
-    for (const std::string& r : Records) {
-        out.push_back(static_cast<char>(r.size()));
-        out += r;
-    }
-    return out;
-}
-
 void MakeSeeds(const std::filesystem::path& Folder) {
     const std::string words = "The \\bquick\\r brown fox\\n jumps\\T100over the lazy dog's back. ";
     std::string many;
     while (many.size() + words.size() < ObfMaxRecordLength)
         many += words;
     const std::vector<std::string> seeds = {
-        Records({"0102020030128000600120", "A short page."}),
-        Records({"0300040030108016500100", many, "+" + many.substr(1)}),
+        ObfRecords({"0102020030128000600120", "A short page."}),
+        ObfRecords({"0300040030108016500100", many, "+" + many.substr(1)}),
         // Margins that leave no room, an ornament off every edge, a shift to the left edge.
-        Records({"0124200200255047999999", many, "01 0010010000001-10-10", "x\\t99\\T999y"}),
-        Records({"02", "Unbroken" + std::string(200, 'W'), "-5", "\\", "", "\\b\\r\\n\\N\\p"}),
+        ObfRecords({"0124200200255047999999", many, "01 0010010000001-10-10", "x\\t99\\T999y"}),
+        ObfRecords({"02", "Unbroken" + std::string(200, 'W'), "-5", "\\", "", "\\b\\r\\n\\N\\p"}),
     };
     for (size_t i = 0; i < seeds.size(); ++i)
         WriteFuzzFile(Folder / ("seed" + std::to_string(i) + ".dat"), seeds[i]);

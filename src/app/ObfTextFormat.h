@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // Fixed parameters of the scrambling; changing either makes every existing data file unreadable.
@@ -98,6 +99,17 @@ inline void ObfScramble(uint8_t* data, size_t size) {
             block(k)[i] ^= block(k + 1)[i];
     for (size_t i = 0; i < len; ++i)
         block(n - 1)[i] ^= block(0)[i];
+}
+
+// Records laid out one after another, each its length byte and its bytes, unscrambled. A record
+// longer than ObfMaxRecordLength is the caller's fault; its length byte keeps the low 8 bits.
+inline std::string ObfRecords(const std::vector<std::string>& Records) {
+    std::string out;
+    for (const std::string& r : Records) {
+        out.push_back(static_cast<char>(r.size()));
+        out += r;
+    }
+    return out;
 }
 
 // Empty records are dropped by the reader, so a writer pads its records with zero bytes until

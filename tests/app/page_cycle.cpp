@@ -319,11 +319,7 @@ TEST_F(PageCycleTest, FontSetThreeAndAShiftDrawWithTheirFontsAndMargins) {
     const std::string header = "0300040030108000600120";
     const std::string text = "Reindeer \\bpull\\r the sleigh over the snowy hills and far away "
                              "across the frozen lakes of the north, all through the night.";
-    std::string data;
-    for (const std::string& r : {header, text}) {
-        data.push_back(static_cast<char>(r.size()));
-        data += r;
-    }
+    std::string data = ObfRecords({header, text});
     if (ObfIsScrambled(data.size()))
         data.push_back('\0');
     TTestFolders::WriteFile(Root + "dat/quizinfo.dat", data);

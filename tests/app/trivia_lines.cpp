@@ -20,15 +20,6 @@
 
 namespace {
 
-std::string Records(const std::vector<std::string>& Records) {
-    std::string out;
-    for (const std::string& r : Records) {
-        out.push_back(static_cast<char>(r.size()));
-        out += r;
-    }
-    return out;
-}
-
 // Stored plain: a trailing empty record, which the reader drops, keeps the size from
 // splitting into equal blocks.
 std::string Plain(std::string Data) {
@@ -45,7 +36,7 @@ std::string PageFile(int Pages, size_t Size = 0) {
         records.push_back("0102020030128000600120");
         records.push_back("Page " + std::to_string(k));
     }
-    std::string data = Records(records);
+    std::string data = ObfRecords(records);
     std::vector<uint8_t> bytes(data.begin(), data.end());
     bytes.resize(std::max(bytes.size(), Size), 0);
     ObfPadForScrambling(bytes);
@@ -181,7 +172,7 @@ TEST_F(TriviaLinesTest, PagesPairTheLinesAndTheOrderIsOneCycle) {
 
 TEST_F(TriviaLinesTest, RecordsJoinIntoTheLinesOfThePages) {
     // The lone "+" and the empty record are dropped; the continuation joins with a space.
-    Load(Plain(Records({"2", "Text part one", "+more text", "+", "", "3", "Second"})));
+    Load(Plain(ObfRecords({"2", "Text part one", "+more text", "+", "", "3", "Second"})));
     ASSERT_EQ(FormSS->PageCount, 2);
     String text;
     TriviaOrder = {0, 1};
@@ -192,7 +183,7 @@ TEST_F(TriviaLinesTest, RecordsJoinIntoTheLinesOfThePages) {
     EXPECT_EQ(l.FontSet, 3);
 
     // A first empty record is an empty header line: the page takes every column's default.
-    Load(Plain(Records({"", "Only page", "an odd line"})));
+    Load(Plain(ObfRecords({"", "Only page", "an odd line"})));
     EXPECT_EQ(FormSS->PageCount, 1) << "three lines give one page";
     ASSERT_EQ(TriviaOrder, std::vector<int32_t>{0});
     FormSS->GetPageLayout(0, l);
@@ -201,7 +192,7 @@ TEST_F(TriviaLinesTest, RecordsJoinIntoTheLinesOfThePages) {
     EXPECT_EQ(text, u"Only page");
 
     // A first record "+abc" starts the first line unchanged.
-    Load(Plain(Records({"+abc", "text"})));
+    Load(Plain(ObfRecords({"+abc", "text"})));
     EXPECT_EQ(FormSS->TriviaList->Strings(0), u"+abc");
     EXPECT_EQ(FormSS->PageCount, 1);
 }
@@ -247,7 +238,7 @@ TEST_F(TriviaLinesTest, FilesWithoutPagesSwitchThePagesOffWithoutAnOrder) {
         const char* what;
         std::string bytes;
     } cases[] = {{"empty", ""},
-                 {"one line", Plain(Records({"0102020030128000600120"}))},
+                 {"one line", Plain(ObfRecords({"0102020030128000600120"}))},
                  {"a reserved length first", std::string("\xFF\x05hello", 7)}};
     for (const auto& c : cases) {
         FormSS->PagesOff = false;

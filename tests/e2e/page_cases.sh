@@ -11,16 +11,9 @@ program=$2
 # shellcheck source=e2e-lib.sh
 . "$(dirname "$0")/e2e-lib.sh"
 
-export XDG_RUNTIME_DIR=$tmp/run XDG_DATA_HOME=$tmp/data XDG_CONFIG_HOME=$tmp/config
-export HOME=$tmp/home VLSCRSAV_SYSTEM_DIR=$tmp/system
-mkdir -p "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME" "$HOME" "$VLSCRSAV_SYSTEM_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-root="$XDG_DATA_HOME/Hearthplay/Vellicort Screen Saver"
-mkdir -p "$root/dat" "$root/mid" "$tmp/app"
-cp "$VLS_DATA/app/VLScrSav.kx7" "$tmp/app/"
-cp "$VLS_DATA/dat/quizinfo.dat" "$root/dat/"
+saver_home
 printf '[General]\r\nHomePath=%s\r\nPlayMusic=0\r\nShowInfoBox=0\r\nIntervalMode=3\r\nCustomIntervalSecs=3\r\nReadTimeMode=3\r\nCustomBaseReadSecs=4\r\nCustomCharReadMSecs=0\r\n' \
-  "$tmp/app" >"$root/Vellicort Screen Saver.ini"
+  "$tmp/app" >"$prefs"
 
 # The middle of the scaled scene, clear of the parchment's darkened rim.
 area=(412 154 1096 772)
@@ -40,28 +33,27 @@ wait_parchment() { # up|down limit_ms
   done
 }
 
+# Whether the scaled scene reads the same twice a second apart.
+still_for_a_second() {
+  local first second
+  first=$("$XCHECK" hash "$win" 312 54 1296 972) || fail "could not read the window"
+  sleep 1
+  second=$("$XCHECK" hash "$win" 312 54 1296 972) || fail "could not read the window"
+  [ "$first" = "$second" ]
+}
+
 case $case_name in
 saver)
-  "$XCHECK" intern-motif || fail "no display"
-  start /s
-  find_window
+  start_saver
   sleep 1
-  before=$(parchment)
-  [ "$before" -lt $((area[2] * area[3] * 3 / 10)) ] || fail "a page is up before its interval"
+  [ "$(parchment)" -lt $((area[2] * area[3] * 3 / 10)) ] || fail "a page is up before its interval"
   # The interval runs from the form's creation: 3 s, then ten dissolve steps of 55 ms.
   wait_parchment up 4000
   sleep 0.3
-  # While the page is read the picture stands still.
-  first=$("$XCHECK" hash "$win" 312 54 1296 972)
-  sleep 1
-  second=$("$XCHECK" hash "$win" 312 54 1296 972)
-  [ "$first" = "$second" ] || fail "the picture changed while the page was up"
+  still_for_a_second || fail "the picture changed while the page was up"
   # The reading time of 4 s and the dissolve out, then the scene of the next phase moves.
   wait_parchment down 5000
-  first=$("$XCHECK" hash "$win" 312 54 1296 972)
-  sleep 1
-  second=$("$XCHECK" hash "$win" 312 54 1296 972)
-  [ "$first" != "$second" ] || fail "the scene did not move after the page"
+  still_for_a_second && fail "the scene did not move after the page"
   xdotool windowfocus --sync "$win" key Escape || fail "xdotool could not send the key"
   expect_exit_0 100
   ;;
