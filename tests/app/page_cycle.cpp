@@ -177,6 +177,30 @@ TEST_F(PageCycleTest, APageDissolvesInIsReadAndDissolvesOutOverTheNextPhase) {
     ExpectDueIn(5000);
 }
 
+TEST_F(PageCycleTest, AScaledSceneGetsEachFrameAsOneStretchedCopy) {
+    TFormSS& f = StartSaver("IntervalMode=0\r\nShowInfoBox=0\r\nSizeToScreen=1\r\n");
+    ASSERT_TRUE(SceneScaled);
+    int frames = 0;
+    Watch(
+        [&](const TStepSeen& s) {
+            if (s.State != 1 || s.Fade < 2 || s.Fade > 10)
+                return;
+            ++frames;
+            // The frame composed at scene size, stretched over the whole screen image.
+            TKX7ImageData* screen = Screen();
+            std::unique_ptr<THotImage> want(THotImage::CreateBlank(screen->Width, screen->Height));
+            TKX7ImageData* compose = f.imgCompose->GetImage();
+            want->GetImage()->StretchDraw(screen->GetBounds(), compose, compose->GetBounds());
+            int differ = 0;
+            for (int32_t y = 0; y < screen->Height; y += 2)
+                for (int32_t x = 0; x < screen->Width; ++x)
+                    differ += screen->GetPixel({x, y}) != want->GetImage()->GetPixel({x, y});
+            EXPECT_EQ(differ, 0) << "FadeStep " << int(s.Fade);
+        },
+        [&] { return f.PageState == 2; });
+    EXPECT_EQ(frames, 9);
+}
+
 TEST_F(PageCycleTest, ANoticeHoldsThePageBackFifteenSecondsInItsPhases) {
     TFormSS& f = StartSaver("IntervalMode=0\r\nShowInfoBox=1\r\n");
     struct {
