@@ -69,38 +69,11 @@ void ComposeFadeFrame(TFormSS& F) {
     ShowOnScreen(F, frame);
 }
 
-} // namespace
-
-void TFormSS::CreateFonts() {
-    TKX7Font::RegisterMetrics(15, &FontMetrics15);
-    TKX7Font::RegisterMetrics(16, &FontMetrics16);
-    TKX7Font::RegisterMetrics(17, &FontMetrics17);
-    // The library owns the fonts and frees them with itself.
-    for (int i = 0; i < PageFontCount; ++i)
-        Fonts[i] = new TKX7Font(ImageLibrary, PageFontNames[i]);
-}
-
-void TFormSS::SchedulePageStep(uint8_t State) {
-    if (PagesOff)
-        return;
-    uint32_t secs = IntervalSecs();
-    if (Preferences->ShowInfoBox && PhaseHasNotice(ScenePhase))
-        secs = std::max<uint32_t>(secs, NoticeSecs);
-    uint32_t delay = FadeFrameMSecs;
-    if (State == 0)
-        delay = secs * 1000;
-    else if (State == 2)
-        delay = PageSecs * 1000u;
-    NextPageTime = DeadlineAfter(delay);
-    PageState = State;
-}
-
-namespace {
-
 // The scene as it stands without a page: the background with the current frames, the notice,
 // the desk and the mouse layer.
 void RestoreScene(TFormSS& F) {
-    ShowOnScreen(F, F.imgScene->GetImage());
+    if (F.imgScene)
+        ShowOnScreen(F, F.imgScene->GetImage());
     F.ClockMinute = 255;
     if (TKX7ImageData* screen = F.ScreenImage()) {
         F.AnimateScene(screen, true, true, true, true);
@@ -176,6 +149,30 @@ void Step(TFormSS& F) {
 }
 
 } // namespace
+
+void TFormSS::CreateFonts() {
+    TKX7Font::RegisterMetrics(15, &FontMetrics15);
+    TKX7Font::RegisterMetrics(16, &FontMetrics16);
+    TKX7Font::RegisterMetrics(17, &FontMetrics17);
+    // The library owns the fonts and frees them with itself.
+    for (int i = 0; i < PageFontCount; ++i)
+        Fonts[i] = new TKX7Font(ImageLibrary, PageFontNames[i]);
+}
+
+void TFormSS::SchedulePageStep(uint8_t State) {
+    if (PagesOff)
+        return;
+    uint32_t secs = IntervalSecs();
+    if (Preferences->ShowInfoBox && PhaseHasNotice(ScenePhase))
+        secs = std::max<uint32_t>(secs, NoticeSecs);
+    uint32_t delay = FadeFrameMSecs;
+    if (State == 0)
+        delay = secs * 1000;
+    else if (State == 2)
+        delay = PageSecs * 1000u;
+    NextPageTime = DeadlineAfter(delay);
+    PageState = State;
+}
 
 void TFormSS::StepPage() {
     try {
