@@ -175,7 +175,7 @@ void TFormSS::ShowMouseFrame(int32_t Frame) {
         return;
     TKX7ImageData* screen = ScreenImage();
     TKX7ImageData* desk = imgDesk->GetImage();
-    if (screen == nullptr || !screen->HasLayer(desk))
+    if (screen == nullptr)
         return;
     TKX7LayerInfo info;
     screen->GetLayerInfo(desk, info);

@@ -102,6 +102,13 @@ protected:
         while (FormSS->GetGraceTicks() < target && H->NowMs() < end && !Application->Terminated())
             Application->HandleMessage();
     }
+    // Runs until Done says so (at most Limit ms).
+    template <class F> void RunUntil(F Done, uint64_t LimitMs = 10000) {
+        const uint64_t end = H->NowMs() + LimitMs;
+        H->At(end, [] {});
+        while (!Done() && H->NowMs() < end && !Application->Terminated())
+            Application->HandleMessage();
+    }
     TKX7ImageData* Screen() { return FormSS->gfxaScene->GetImage(); }
 
     THeadlessBackend* H = nullptr;

@@ -67,18 +67,16 @@ start_in_preview() { # starts the program with /p inside a 152 x 112 parent made
   [ "$up" = "$parent" ] || fail "child's parent is $up, expected $parent"
 }
 
-saver_home() { # private user folders with the built image library and trivia file
-  # Sets $root (the data root) and $prefs (its preferences file, not written yet); the
-  # library goes to $tmp/app, the trivia file to $root/dat. Needs VLS_DATA.
+use_test_home() { # private user folders; $root: the data root, $tmp/app: the application folder
   export XDG_RUNTIME_DIR=$tmp/run XDG_DATA_HOME=$tmp/data XDG_CONFIG_HOME=$tmp/config
   export HOME=$tmp/home VLSCRSAV_SYSTEM_DIR=$tmp/system
   mkdir -p "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME" "$HOME" "$VLSCRSAV_SYSTEM_DIR"
   chmod 700 "$XDG_RUNTIME_DIR"
   root="$XDG_DATA_HOME/Hearthplay/Vellicort Screen Saver"
-  prefs="$root/Vellicort Screen Saver.ini"
   mkdir -p "$root/dat" "$root/mid" "$tmp/app"
+  # The image library the build made (VLS_DATA: its app/, dat/ and mid/ folders).
   cp "$VLS_DATA/app/VLScrSav.kx7" "$tmp/app/"
-  cp "$VLS_DATA/dat/quizinfo.dat" "$root/dat/"
+  prefs="$root/Vellicort Screen Saver.ini"
 }
 
 start_saver() { # starts the program with /s on the display; its window into $win

@@ -16,14 +16,7 @@ program=$2
 . "$(dirname "$0")/e2e-lib.sh"
 
 # A private set of user folders and an installed-layout preferences file.
-export XDG_RUNTIME_DIR=$tmp/run XDG_DATA_HOME=$tmp/data XDG_CONFIG_HOME=$tmp/config
-export HOME=$tmp/home VLSCRSAV_SYSTEM_DIR=$tmp/system
-mkdir -p "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME" "$HOME" "$VLSCRSAV_SYSTEM_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-root="$XDG_DATA_HOME/Hearthplay/Vellicort Screen Saver"
-mkdir -p "$root" "$tmp/app"
-cp "$VLS_DATA/app/VLScrSav.kx7" "$tmp/app/"
-prefs="$root/Vellicort Screen Saver.ini"
+use_test_home
 printf '[General]\r\nHomePath=%s\r\nPlayMusic=2\r\n' "$tmp/app" >"$prefs"
 
 # The end of the run normalised the preferences: "PlayMusic" 2 reads as true, written as 1.

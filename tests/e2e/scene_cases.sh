@@ -11,17 +11,10 @@ program=$2
 # shellcheck source=e2e-lib.sh
 . "$(dirname "$0")/e2e-lib.sh"
 
-export XDG_RUNTIME_DIR=$tmp/run XDG_DATA_HOME=$tmp/data XDG_CONFIG_HOME=$tmp/config
-export HOME=$tmp/home VLSCRSAV_SYSTEM_DIR=$tmp/system
-mkdir -p "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME" "$HOME" "$VLSCRSAV_SYSTEM_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-root="$XDG_DATA_HOME/Hearthplay/Vellicort Screen Saver"
-mkdir -p "$root/dat" "$root/mid" "$tmp/app"
-cp "$VLS_DATA/app/VLScrSav.kx7" "$tmp/app/"
+use_test_home
 cp "$VLS_DATA/dat/quizinfo.dat" "$root/dat/"
 # A long page interval keeps the pages out of these reads; no music.
-printf '[General]\r\nHomePath=%s\r\nPlayMusic=0\r\nIntervalMode=2\r\n' "$tmp/app" \
-  >"$root/Vellicort Screen Saver.ini"
+printf '[General]\r\nHomePath=%s\r\nPlayMusic=0\r\nIntervalMode=2\r\n' "$tmp/app" >"$prefs"
 
 black() { # window x y w h: how many pixels are black
   "$XCHECK" count "$@" 000000 || fail "could not read the window"
