@@ -6,56 +6,22 @@
 // in milliseconds (under 2).
 #include <benchmark/benchmark.h>
 
-#include <stdlib.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <vector>
 
-#include "app/Main.h"
-#include "app/UnitList.h"
+#include "BenchSaver.h"
 #include "imaging/KX7ImageData.h"
-#include "platform/backend/headless/Headless.h"
-#include "platform/system/Folders.h"
-#include "platform/system/SysUtils.h"
-#include "platform/system/Text.h"
-#include "platform/system/WinUser.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
+// The saver with a page rendered into the page image: a 1000-character text and an ornament.
 class TSaver {
 public:
     TSaver() {
-        std::string pattern = (fs::temp_directory_path() / "vls-bench-XXXXXX").string();
-        Root = mkdtemp(pattern.data());
-        const std::string data = Root + "/data/Hearthplay/Vellicort Screen Saver/";
-        fs::create_directories(data + "dat");
-        fs::copy_file(VLS_BENCH_DATA_DIR "/dat/quizinfo.dat", data + "dat/quizinfo.dat");
-        std::ofstream(data + "Vellicort Screen Saver.ini")
-            << "[General]\r\nHomePath=" VLS_BENCH_DATA_DIR "/app\r\nPlayMusic=0\r\n";
-        for (const char* sub : {"run", "config", "home"})
-            fs::create_directories(Root + "/" + sub);
-        SetEnvironmentOverride(u"XDG_DATA_HOME", FromUtf8(Root + "/data"));
-        SetEnvironmentOverride(u"XDG_RUNTIME_DIR", FromUtf8(Root + "/run"));
-        SetEnvironmentOverride(u"XDG_CONFIG_HOME", FromUtf8(Root + "/config"));
-        SetEnvironmentOverride(u"HOME", FromUtf8(Root + "/home"));
-        ResetWindowSystem();
-        ResetHeadless().SetScreenSize(1920, 1080);
-        InitForms();
-        InitializeUnits();
-        const char* argv[] = {"vlscrsav", "/s"};
-        SetCommandLine(2, argv);
-        Application->CreateForm(FormSS);
-        FormSS->Show();
-        Application->ProcessMessages();
         Form = FormSS;
         Screen = Form->ScreenImage();
-        // The page with a 1000-character text and an ornament.
         Form->PageIndex = 0;
         const int32_t page = TriviaOrder.at(0);
         Form->TriviaList->SetString(2 * page, u"0102020030128016500100");
@@ -67,14 +33,6 @@ public:
         Form->TriviaList->SetString(2 * page + 1, text);
         Form->RenderPage();
     }
-    ~TSaver() {
-        DoneApplication();
-        FinalizeUnits();
-        DoneForms();
-        ClearEnvironmentOverrides();
-        std::error_code ec;
-        fs::remove_all(Root, ec);
-    }
     // One fade-in frame halfway through the dissolve, shown and flushed to the window.
     void Frame() {
         Form->PageState = 1;
@@ -84,7 +42,7 @@ public:
     }
     size_t ScreenBytes() const { return size_t(Screen->Width) * Screen->Height * 4; }
 
-    std::string Root;
+    TBenchSaver Running{"pages", "PlayMusic=0\r\n"};
     TFormSS* Form = nullptr;
     TKX7ImageData* Screen = nullptr;
 };

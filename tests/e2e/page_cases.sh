@@ -11,8 +11,7 @@ program=$2
 # shellcheck source=e2e-lib.sh
 . "$(dirname "$0")/e2e-lib.sh"
 
-use_test_home
-cp "$VLS_DATA/dat/quizinfo.dat" "$root/dat/"
+use_trivia_home
 printf '[General]\r\nHomePath=%s\r\nPlayMusic=0\r\nShowInfoBox=0\r\nIntervalMode=3\r\nCustomIntervalSecs=3\r\nReadTimeMode=3\r\nCustomBaseReadSecs=4\r\nCustomCharReadMSecs=0\r\n' \
   "$tmp/app" >"$prefs"
 
