@@ -1,6 +1,7 @@
 // TObfText: the reader of the trivia data file. It loads the whole file, unscrambles it and
 // hands out its length-prefixed records; LoadLines joins them into the file's lines.
-// Includes the platform's streams and string list and the shared format header.
+// Includes the platform's streams and string list, the base exception and the shared format
+// header.
 #pragma once
 
 #include <memory>
