@@ -101,11 +101,23 @@ int main(int argc, char** argv) {
         benchmark::ClobberMemory();
     });
     const double frame = BestNs(50, [&] { s.Frame(); });
+    // The frame's two halves: the page step that composes and stretches it, and the flush.
+    const double step = BestNs(50, [&] {
+        s.Form->PageState = 1;
+        s.Form->FadeStep = 7;
+        s.Form->StepPage();
+    });
+    const double flush = BestNs(50, [&] {
+        s.Screen->DamageAll();
+        s.Form->gfxaScene->FlushDisplay();
+    });
     const double page = BestNs(50, [&] { s.Form->RenderPage(); });
     std::printf("screen image %d x %d on a 1920 x 1080 screen\n", s.Screen->Width,
                 s.Screen->Height);
     std::printf("dissolve frame: %.1f us = %.2f copies of the screen image (at most 5)\n",
                 frame / 1000, frame / copy);
+    std::printf("  of which the step %.1f us (%.2f copies), the flush %.1f us (%.2f copies)\n",
+                step / 1000, step / copy, flush / 1000, flush / copy);
     std::printf("page rendering: %.3f ms (under 2)\n", page / 1e6);
     benchmark::Shutdown();
     return 0;
