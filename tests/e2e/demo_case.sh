@@ -2,7 +2,7 @@
 # The run command's demo where no display is: scripts/run-demo brings its own 1920 x 1080
 # screen, runs the saver and writes screenshots; they show the scene, scaled to 1296 x 972 at
 # (312, 54) with black around it, and at least one of them a trivia page, whose parchment's
-# colours fill that rectangle.
+# colours fill most of that rectangle.
 # Usage: demo_case.sh PROGRAM DATA XSHOT KX7DUMP. Runs without DISPLAY.
 set -u
 program=$1 data=$2 xshot=$3 kx7dump=$4
@@ -36,16 +36,14 @@ for f in "${shots[@]}"; do
   echo "$(basename "$f"): black around $around of $((2 * 312 * 1080 + 2 * 1296 * 54)), black inside $inside, parchment colours $paper"
   [ "$around" = $((2 * 312 * 1080 + 2 * 1296 * 54)) ] || fail "$f: not black around the scene"
   [ "$inside" -lt $((1296 * 972 / 20)) ] || fail "$f: the scene rectangle is black"
-  # A page: nearly all of the rectangle in the parchment's colours (the text is drawn in some
-  # of them too); the scene: few of its pixels happen to share them.
-  if [ "$paper" -gt $((1296 * 972 * 9 / 10)) ]; then
+  # A page: most of the rectangle in the parchment's colours (a rim of the scene shows around
+  # it, the ornament and the text add their own); the scene: few of its pixels share them.
+  if [ "$paper" -gt $((1296 * 972 * 6 / 10)) ]; then
     page=$((page + 1))
   elif [ "$paper" -lt $((1296 * 972 / 2)) ]; then
     scene=$((scene + 1))
   fi
 done
 [ "$scene" -gt 0 ] || fail "no screenshot shows the scene"
-if [ -n "${DEMO_EXPECT_PAGE:-}" ]; then
-  [ "$page" -gt 0 ] || fail "no screenshot shows a page"
-fi
+[ "$page" -gt 0 ] || fail "no screenshot shows a page"
 echo "PASS: demo ($scene of the scene, $page of a page)"
