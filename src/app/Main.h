@@ -232,6 +232,9 @@ public:
     // ---- Settings panel (MainSettingsPanel.cpp: its controls; MainSettings.cpp: the rest) ----
     void CreateSettingsControls();
     void InitScrollBars();
+    // The settings-mode steps of the creation: the four check boxes from the preferences,
+    // then the controls brought up to date and the hints set.
+    void FillSettingsPanel();
     void UpdateSettingsControls();
     void SetHints();
     void chkMusicClick(TObject* Sender);
