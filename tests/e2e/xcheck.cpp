@@ -22,6 +22,7 @@ int Usage() {
                          "       xcheck props WINDOW               (above, borderless)\n"
                          "       xcheck expect WINDOW X Y W H RRGGBB\n"
                          "       xcheck count WINDOW X Y W H MAXRGB (pixels no brighter)\n"
+                         "       xcheck save WINDOW FILE           (the window as a PPM picture)\n"
                          "       xcheck parent W H                 (prints the id, then stays)\n"
                          "       xcheck intern-motif               (as a window manager would)\n");
     return 2;
@@ -194,6 +195,27 @@ int Count(Display* d, Window w, int x, int y, int wd, int ht, unsigned long Max)
     return 0;
 }
 
+// The whole window as a binary PPM, for a person to look at when a case fails.
+int Save(Display* d, Window w, const char* File) {
+    XWindowAttributes a{};
+    if (!XGetWindowAttributes(d, w, &a))
+        return 1;
+    const std::vector<unsigned long> px = Read(d, w, 0, 0, a.width, a.height);
+    if (px.empty())
+        return 1;
+    FILE* f = std::fopen(File, "wb");
+    if (!f)
+        return 1;
+    std::fprintf(f, "P6\n%d %d\n255\n", a.width, a.height);
+    for (unsigned long p : px) {
+        const unsigned char rgb[3] = {static_cast<unsigned char>(p >> 16),
+                                      static_cast<unsigned char>(p >> 8),
+                                      static_cast<unsigned char>(p)};
+        std::fwrite(rgb, 1, 3, f);
+    }
+    return std::fclose(f) == 0 ? 0 : 1;
+}
+
 int Parent(Display* d, int wd, int ht) {
     const Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 10, 10, static_cast<unsigned>(wd),
                                          static_cast<unsigned>(ht), 0, 0, 0x404040);
@@ -250,6 +272,8 @@ int main(int argc, char** argv) {
     } else if (cmd == "count" && argc == 8) {
         rc = Count(d, Number(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]),
                    std::atoi(argv[6]), std::strtoul(argv[7], nullptr, 16));
+    } else if (cmd == "save" && argc == 4) {
+        rc = Save(d, Number(argv[2]), argv[3]);
     } else if (cmd == "intern-motif" && argc == 2) {
         // SDL writes the frame hints only when a window manager has made their atom known.
         XInternAtom(d, "_MOTIF_WM_HINTS", False);
