@@ -32,6 +32,18 @@ template <class T, class V> bool Store(T& Field, V Value) {
     return true;
 }
 
+// A preset chosen: stored, and the controls follow it.
+void StorePreset(TFormSS* Form, uint8_t& Mode, TRadioGroup* Presets) {
+    if (Store(Mode, Presets->ItemIndex()))
+        Form->UpdateSettingsControls();
+}
+
+// A slider moved: its position is the Custom value only while Custom is chosen.
+void StoreCustom(TFormSS* Form, uint8_t Mode, uint16_t& Custom, TScrollBar* Slider) {
+    if (Mode == CustomMode && Store(Custom, Slider->Position()))
+        Form->UpdateSettingsControls();
+}
+
 // The shell opens File with "open"; answers its result, above 32 on success.
 intptr_t OpenDocument(const String& File) {
     return ShellExecute(0, u"open", File, u"", AppPath, SW_SHOW);
@@ -109,31 +121,23 @@ void TFormSS::chkNoMouseClick(TObject*) {
 }
 
 void TFormSS::rgIntervalPresetsClick(TObject*) {
-    if (Store(Preferences->IntervalMode, rgIntervalPresets->ItemIndex()))
-        UpdateSettingsControls();
+    StorePreset(this, Preferences->IntervalMode, rgIntervalPresets);
 }
 
 void TFormSS::rgDurationPresetsClick(TObject*) {
-    if (Store(Preferences->ReadTimeMode, rgDurationPresets->ItemIndex()))
-        UpdateSettingsControls();
+    StorePreset(this, Preferences->ReadTimeMode, rgDurationPresets);
 }
 
 void TFormSS::sbIntervalChange(TObject*) {
-    if (Preferences->IntervalMode == CustomMode &&
-        Store(Preferences->CustomIntervalSecs, sbInterval->Position()))
-        UpdateSettingsControls();
+    StoreCustom(this, Preferences->IntervalMode, Preferences->CustomIntervalSecs, sbInterval);
 }
 
 void TFormSS::sbBaseTimeChange(TObject*) {
-    if (Preferences->ReadTimeMode == CustomMode &&
-        Store(Preferences->CustomBaseReadSecs, sbBaseTime->Position()))
-        UpdateSettingsControls();
+    StoreCustom(this, Preferences->ReadTimeMode, Preferences->CustomBaseReadSecs, sbBaseTime);
 }
 
 void TFormSS::sbCharTimeChange(TObject*) {
-    if (Preferences->ReadTimeMode == CustomMode &&
-        Store(Preferences->CustomCharReadMSecs, sbCharTime->Position()))
-        UpdateSettingsControls();
+    StoreCustom(this, Preferences->ReadTimeMode, Preferences->CustomCharReadMSecs, sbCharTime);
 }
 
 void TFormSS::cmdOKClick(TObject*) {

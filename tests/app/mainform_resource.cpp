@@ -1,35 +1,17 @@
 // The main form as its resource builds it, and the mode flags its handlers record.
 #include <gtest/gtest.h>
 
-#include "app/Main.h"
-#include "platform/backend/headless/Headless.h"
-#include "platform/system/WinUser.h"
-#include "saverhost/saverhost_testenv.h"
+#include "mainform_fixture.h"
 
 namespace {
 
-class MainFormTest : public ::testing::Test {
+class MainFormTest : public MainFormFixture {
 protected:
-    void SetUp() override {
-        ResetHeadless();
-        ResetWindowSystem();
-        InitForms();
-        Application->SetTitle(u"Vellicort Screen Saver");
-        ModeFlags = 0;
-    }
-    void TearDown() override {
-        DoneApplication();
-        DoneForms();
-        FormSS = nullptr;
-        ModeFlags = 0;
-        SetArguments({});
-    }
     TFormSS& Start(std::initializer_list<const char*> Args) {
         SetArguments(Args);
         Application->CreateForm(FormSS);
         return *FormSS;
     }
-    TTestFolders Dirs;
 };
 
 TEST_F(MainFormTest, TheResourceBuildsTheFormAndItsComponents) {

@@ -7,24 +7,17 @@
 #include <filesystem>
 #include <string>
 
-#include "app/Main.h"
 #include "app/Paths.h"
 #include "app/Prefs.h"
-#include "platform/backend/headless/Headless.h"
-#include "platform/forms/StdCtrls.h"
+#include "mainform_fixture.h"
+#include "platform/dialog_driver.h"
 #include "platform/system/Shell.h"
-#include "platform/system/Text.h"
-#include "platform/system/WinUser.h"
-#include "saverhost/saverhost_testenv.h"
 
-class SettingsBox : public ::testing::Test {
+class SettingsBox : public MainFormFixture, public TDialogDriver {
 protected:
     void SetUp() override {
-        H = &ResetHeadless();
-        ResetWindowSystem();
-        InitForms();
-        Application->SetTitle(u"Vellicort Screen Saver");
-        ModeFlags = 0;
+        MainFormFixture::SetUp();
+        H = &Headless();
         Preferences = new TVellicortPrefs();
         Preferences->Loaded = true;
         AppPath = FromUtf8(Dirs.Root + "/app/");
@@ -37,11 +30,7 @@ protected:
         ShellRequests().clear();
     }
     void TearDown() override {
-        DoneApplication();
-        DoneForms();
-        FormSS = nullptr;
-        ModeFlags = 0;
-        SetArguments({});
+        MainFormFixture::TearDown();
         delete Preferences;
         Preferences = nullptr;
         AppPath.clear();
@@ -57,42 +46,12 @@ protected:
         FormSS->FillSettingsPanel();
         FormSS->Show();
         Native = H->NewestWindow();
+        Driven = FormSS;
+        DrivenWindow = Native;
         Application->ProcessMessages();
         return *FormSS;
     }
-    // A point of Control (client coordinates) in the box's window.
-    TPoint InBox(TControl* Control, int32_t X, int32_t Y) {
-        const TPoint o = Control->ClientToScreen(TPoint{X, Y});
-        const TPoint f = FormSS->ClientToScreen(TPoint{});
-        return TPoint{o.X - f.X, o.Y - f.Y};
-    }
-    void ClickAt(TControl* Control, int32_t X, int32_t Y) {
-        const TPoint p = InBox(Control, X, Y);
-        H->MouseButton(Native, 0, true, p.X, p.Y);
-        H->MouseButton(Native, 0, false, p.X, p.Y);
-        Application->ProcessMessages();
-    }
-    void ClickItem(TRadioGroup* Group, int32_t Item) {
-        const TRect r = Group->ItemRect(Item);
-        ClickAt(Group, r.Left + 3, (r.Top + r.Bottom) / 2);
-    }
-    void Key(WORD K, uint32_t Shift = 0) {
-        H->KeyDown(Native, K, Shift);
-        Application->ProcessMessages();
-    }
-    // The focused control after each of Steps presses of Tab.
-    std::vector<std::string> TabWalk(int Steps, uint32_t Shift = 0) {
-        std::vector<std::string> names;
-        for (int i = 0; i < Steps; ++i) {
-            Key(VK_TAB, Shift);
-            names.push_back(FocusName());
-        }
-        return names;
-    }
-    std::string FocusName() {
-        TCustomControl* f = FocusedControl();
-        return f != nullptr ? ToUtf8(f->Name) : "none";
-    }
+    TPoint InBox(TControl* Control, int32_t X, int32_t Y) { return InForm(Control, X, Y); }
     static void SetCustom(uint16_t Interval, uint16_t Base, uint16_t Char) {
         Preferences->IntervalMode = 3;
         Preferences->ReadTimeMode = 3;
@@ -101,7 +60,6 @@ protected:
         Preferences->CustomCharReadMSecs = Char;
     }
 
-    TTestFolders Dirs;
     THeadlessBackend* H = nullptr;
     NativeWindow Native = 0;
     std::string OldPath;

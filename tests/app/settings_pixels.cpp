@@ -96,7 +96,7 @@ TEST_F(SettingsPixels, EveryControlsOutlineIsWhereThePanelsTableSaysInTheClassic
     for (TScrollBar* bar : {f.sbInterval, f.sbBaseTime, f.sbCharTime}) {
         const TRect thumb = bar->ThumbRect();
         EXPECT_NEAR((thumb.Left + thumb.Right) / 2, 109 / 2, 1) << ToUtf8(bar->Name);
-        const TPoint at = InBox(bar, thumb.Left, 0);
+        const TPoint at = InForm(bar, thumb.Left, 0);
         EXPECT_EQ(At(at.X, at.Y), Light) << ToUtf8(bar->Name);
         EXPECT_EQ(At(at.X + thumb.Right - thumb.Left - 1, at.Y + 15), Dark) << ToUtf8(bar->Name);
     }
@@ -107,12 +107,12 @@ TEST_F(SettingsPixels, APresetGreysItsSliderAndTakesItsThumbAway) {
     SetCustom(60, 60, 125);
     Preferences->IntervalMode = 0;
     TFormSS& f = Start();
-    const TPoint mid = InBox(f.sbInterval, 109 / 2, 8);
+    const TPoint mid = InForm(f.sbInterval, 109 / 2, 8);
     // No thumb: the track's checker shows through the middle.
     const uint32_t a = At(mid.X, mid.Y), b = At(mid.X + 1, mid.Y);
     EXPECT_NE(a, b);
     EXPECT_TRUE((a == Light && b == Face) || (a == Face && b == Light));
-    const TPoint thumb = InBox(f.sbBaseTime, f.sbBaseTime->ThumbRect().Left, 0);
+    const TPoint thumb = InForm(f.sbBaseTime, f.sbBaseTime->ThumbRect().Left, 0);
     EXPECT_EQ(At(thumb.X, thumb.Y), Light);
 }
 

@@ -4,9 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "dialog_driver.h"
 #include "forms_fixture.h"
-#include "platform/forms/StdCtrls.h"
-#include "platform/system/Text.h"
 
 class TControlLog : public TObject {
 public:
@@ -14,7 +13,7 @@ public:
     void Event(TObject* S) { Log.push_back(ToUtf8(dynamic_cast<TComponent*>(S)->Name)); }
 };
 
-class DialogControls : public FormsTest {
+class DialogControls : public FormsTest, public TDialogDriver {
 protected:
     void SetUp() override {
         FormsTest::SetUp();
@@ -39,49 +38,22 @@ protected:
             c->OnClick = TNotifyEvent(&Events, &TControlLog::Event);
         Form->Show();
         Native = H->NewestWindow();
+        Driven = Form;
+        DrivenWindow = Native;
         Application->ProcessMessages();
         Events.Log.clear();
     }
-    template <class T> T* Add(TWinControl* Parent, const char16_t* Name, TRect Place, int32_t Tab) {
+    // A control at left, top, width and height of Parent.
+    template <class T>
+    T* Add(TWinControl* Parent, const char16_t* Name, std::initializer_list<int32_t> Place,
+           int32_t Tab) {
         T* c = new T(Form);
         c->Name = Name;
         c->SetParent(Parent);
-        c->SetBounds(Place.Left, Place.Top, Place.Right, Place.Bottom);
+        const int32_t* p = Place.begin();
+        c->SetBounds(p[0], p[1], p[2], p[3]);
         c->TabOrder = Tab;
         return c;
-    }
-    // A point of Control (client coordinates) in the form's window.
-    TPoint InForm(TControl* Control, int32_t X, int32_t Y) {
-        const TPoint o = Control->ClientToScreen(TPoint{X, Y});
-        const TPoint f = Form->ClientToScreen(TPoint{});
-        return TPoint{o.X - f.X, o.Y - f.Y};
-    }
-    void Press(TControl* Control, int32_t X, int32_t Y) {
-        const TPoint p = InForm(Control, X, Y);
-        H->MouseButton(Native, 0, true, p.X, p.Y);
-        Application->ProcessMessages();
-    }
-    void Release(TControl* Control, int32_t X, int32_t Y) {
-        const TPoint p = InForm(Control, X, Y);
-        H->MouseButton(Native, 0, false, p.X, p.Y);
-        Application->ProcessMessages();
-    }
-    void MoveTo(TControl* Control, int32_t X, int32_t Y) {
-        const TPoint p = InForm(Control, X, Y);
-        H->MouseMove(Native, p.X, p.Y);
-        Application->ProcessMessages();
-    }
-    void ClickAt(TControl* Control, int32_t X, int32_t Y) {
-        Press(Control, X, Y);
-        Release(Control, X, Y);
-    }
-    void Key(WORD K, uint32_t Shift = 0) {
-        H->KeyDown(Native, K, Shift);
-        Application->ProcessMessages();
-    }
-    std::string FocusName() {
-        TCustomControl* f = FocusedControl();
-        return f != nullptr ? ToUtf8(f->Name) : "none";
     }
 
     TForm* Form = nullptr;
