@@ -82,6 +82,37 @@ TEST_F(DialogControls, ScrollBarArrowsAndTrackStepAndStopAtTheEnds) {
     }
 }
 
+TEST_F(DialogControls, AHeldArrowRepeatsAndAHeldTrackStopsAtTheMouse) {
+    Bar->SetPosition(50);
+    Press(Bar, Bar->Width() - 3, 8);
+    EXPECT_EQ(Bar->Position(), 51);
+    H->AdvanceMs(TScrollBar::RepeatDelay - 1);
+    Application->ProcessMessages();
+    EXPECT_EQ(Bar->Position(), 51);
+    for (int step = 0; step < 3; ++step) {
+        H->AdvanceMs(step == 0 ? 1 : TScrollBar::RepeatInterval);
+        Application->ProcessMessages();
+    }
+    EXPECT_EQ(Bar->Position(), 54);
+    Release(Bar, Bar->Width() - 3, 8);
+    H->AdvanceMs(1000);
+    Application->ProcessMessages();
+    EXPECT_EQ(Bar->Position(), 54);
+
+    // Held on the track right of the thumb: pages until the thumb is under the mouse.
+    Bar->SetPosition(0);
+    const int32_t x = Bar->Width() - 16 - 10;
+    Press(Bar, x, 8);
+    for (int step = 0; step < 40; ++step) {
+        H->AdvanceMs(TScrollBar::RepeatDelay);
+        Application->ProcessMessages();
+    }
+    const TRect thumb = Bar->ThumbRect();
+    EXPECT_TRUE(x >= thumb.Left && x < thumb.Right + 1) << thumb.Left << ".." << thumb.Right;
+    EXPECT_LT(Bar->Position(), 100);
+    Release(Bar, x, 8);
+}
+
 TEST_F(DialogControls, TheThumbFollowsTheDragClampedToTheRangeEvenOffTheBar) {
     Bar->SetPosition(0);
     Events.Log.clear();

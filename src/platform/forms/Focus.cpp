@@ -129,6 +129,9 @@ void TCustomControl::SetEnabled(bool V) {
         EnableWindow(FHandle, V ? TRUE : FALSE);
     if (!V && Focus == this)
         SetFocusedControl(nullptr);
+    // A greyed window takes no input: holding the mouse would shut every other window out.
+    if (!V && FHandle != 0 && GetCapture() == FHandle)
+        ReleaseCapture();
     Invalidate();
 }
 

@@ -121,27 +121,37 @@ bool TScrollBar::KeyDown(WORD Key, TShiftState) {
     }
 }
 
+bool TScrollBar::StepAt(int32_t X, TScrollCode& Code) const {
+    const TRect thumb = ThumbRect();
+    if (X < ArrowWidth())
+        Code = scLineUp;
+    else if (X >= FWidth - ArrowWidth())
+        Code = scLineDown;
+    else if (IsRectEmpty(thumb) || (X >= thumb.Left && X < thumb.Right))
+        return false;
+    else
+        Code = X < thumb.Left ? scPageUp : scPageDown;
+    return true;
+}
+
 void TScrollBar::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) {
     TCustomControl::MouseDown(Button, Shift, X, Y);
     if (Button != mbLeft)
         return;
-    const TRect thumb = ThumbRect();
-    if (X < ArrowWidth())
-        Scroll(scLineUp);
-    else if (X >= FWidth - ArrowWidth())
-        Scroll(scLineDown);
-    else if (IsRectEmpty(thumb))
-        return;
-    else if (X < thumb.Left)
-        Scroll(scPageUp);
-    else if (X >= thumb.Right)
-        Scroll(scPageDown);
-    else
-        FGrab = X - thumb.Left;
+    FMouseX = X;
+    TScrollCode code = scLineUp;
+    if (StepAt(X, code)) {
+        Scroll(code);
+        FRepeating = true;
+        FRepeatCode = code;
+        SetTimer(Handle(), 1, RepeatDelay);
+    } else if (!IsRectEmpty(ThumbRect()))
+        FGrab = X - ThumbRect().Left;
 }
 
 void TScrollBar::MouseMove(TShiftState Shift, int32_t X, int32_t Y) {
     TCustomControl::MouseMove(Shift, X, Y);
+    FMouseX = X;
     if (FGrab < 0 || Travel() <= 0)
         return;
     // The thumb follows the mouse; the position is the nearest one to where it stands.
@@ -152,9 +162,27 @@ void TScrollBar::MouseMove(TShiftState Shift, int32_t X, int32_t Y) {
 }
 
 void TScrollBar::MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) {
-    if (Button == mbLeft)
+    if (Button == mbLeft) {
         FGrab = -1;
+        FRepeating = false;
+        KillTimer(Handle(), 1);
+    }
     TCustomControl::MouseUp(Button, Shift, X, Y);
+}
+
+void TScrollBar::WndProc(TMessage& Message) {
+    if (Message.Msg != WM_TIMER) {
+        TCustomControl::WndProc(Message);
+        return;
+    }
+    KillTimer(Handle(), 1);
+    if (!FRepeating || !Enabled())
+        return;
+    // A step only while the mouse is on what was pressed: the arrow, or its side of the thumb.
+    TScrollCode code = scLineUp;
+    if (StepAt(FMouseX, code) && code == FRepeatCode)
+        Scroll(code);
+    SetTimer(Handle(), 1, RepeatInterval);
 }
 
 void TScrollBar::PaintWindow() {

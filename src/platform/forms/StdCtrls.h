@@ -126,6 +126,10 @@ public:
     void Click() override {}
     // The thumb's rectangle in client coordinates (empty when disabled).
     TRect ThumbRect() const;
+    // A held arrow or track repeats its step after RepeatDelay, then every RepeatInterval
+    // (milliseconds); the track stops once the thumb reaches the mouse.
+    static constexpr uint32_t RepeatDelay = 400, RepeatInterval = 50;
+    void WndProc(TMessage& Message) override;
 
 protected:
     void PaintWindow() override;
@@ -138,8 +142,13 @@ private:
     int32_t ThumbWidth() const;
     int32_t Travel() const; // pixels the thumb can move
     void Scroll(TScrollCode Code, int32_t Value = 0);
+    // The step a press at X makes (arrows and track); false on the thumb.
+    bool StepAt(int32_t X, TScrollCode& Code) const;
     int32_t FMin = 0, FMax = 100, FPosition = 0, FPageSize = 0;
-    int32_t FGrab = -1; // while dragging: the mouse's offset into the thumb
+    int32_t FGrab = -1;      // while dragging: the mouse's offset into the thumb
+    bool FRepeating = false; // an arrow or the track is held
+    TScrollCode FRepeatCode = scLineUp;
+    int32_t FMouseX = 0; // where the held mouse is
 };
 
 // Drawing helpers the controls share (StdCtrls.cpp).
