@@ -1,12 +1,22 @@
 // The main form as its resource builds it, and the mode flags its handlers record.
 #include <gtest/gtest.h>
 
-#include "mainform_fixture.h"
+#include "app/Main.h"
+#include "app/scene_fixture.h"
+#include "platform/backend/headless/Headless.h"
+#include "platform/system/WinUser.h"
+#include "saverhost/saverhost_testenv.h"
 
 namespace {
 
-class MainFormTest : public MainFormFixture {
+// The units are up, with the built data as the application folder, as in a real start.
+class MainFormTest : public scenetest::SaverTest {
 protected:
+    void SetUp() override {
+        SaverTest::SetUp();
+        InitializeUnits();
+        UnitsUp = true;
+    }
     TFormSS& Start(std::initializer_list<const char*> Args) {
         SetArguments(Args);
         Application->CreateForm(FormSS);

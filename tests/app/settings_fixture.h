@@ -7,17 +7,22 @@
 #include <filesystem>
 #include <string>
 
+#include "app/Main.h"
 #include "app/Paths.h"
 #include "app/Prefs.h"
-#include "mainform_fixture.h"
 #include "platform/dialog_driver.h"
 #include "platform/system/Shell.h"
+#include "platform/system/WinUser.h"
+#include "saverhost/saverhost_testenv.h"
 
-class SettingsBox : public MainFormFixture, public TDialogDriver {
+class SettingsBox : public ::testing::Test, public TDialogDriver {
 protected:
     void SetUp() override {
-        MainFormFixture::SetUp();
-        H = &Headless();
+        H = &ResetHeadless();
+        ResetWindowSystem();
+        InitForms();
+        Application->SetTitle(u"Vellicort Screen Saver");
+        ModeFlags = 0;
         Preferences = new TVellicortPrefs();
         Preferences->Loaded = true;
         AppPath = FromUtf8(Dirs.Root + "/app/");
@@ -30,7 +35,11 @@ protected:
         ShellRequests().clear();
     }
     void TearDown() override {
-        MainFormFixture::TearDown();
+        DoneApplication();
+        DoneForms();
+        FormSS = nullptr;
+        ModeFlags = 0;
+        SetArguments({});
         delete Preferences;
         Preferences = nullptr;
         AppPath.clear();
@@ -41,9 +50,6 @@ protected:
     TFormSS& Start() {
         SetArguments({"/c"});
         Application->CreateForm(FormSS);
-        // The creation's settings-mode steps, in their order.
-        FormSS->InitScrollBars();
-        FormSS->FillSettingsPanel();
         FormSS->Show();
         Native = H->NewestWindow();
         Driven = FormSS;
@@ -60,6 +66,7 @@ protected:
         Preferences->CustomCharReadMSecs = Char;
     }
 
+    TTestFolders Dirs;
     THeadlessBackend* H = nullptr;
     NativeWindow Native = 0;
     std::string OldPath;

@@ -22,7 +22,8 @@ int Usage() {
                          "       xcheck props WINDOW               (above, borderless)\n"
                          "       xcheck expect WINDOW X Y W H RRGGBB\n"
                          "       xcheck count WINDOW X Y W H MAXRGB (pixels no brighter)\n"
-                         "       xcheck save WINDOW FILE           (the window as a PPM picture)\n"
+                         "       xcheck hash WINDOW X Y W H        (a checksum of the pixels)\n"
+                         "       xcheck ppm WINDOW X Y W H FILE    (the pixels as a PPM picture)\n"
                          "       xcheck parent W H                 (prints the id, then stays)\n"
                          "       xcheck intern-motif               (as a window manager would)\n");
     return 2;
@@ -195,18 +196,25 @@ int Count(Display* d, Window w, int x, int y, int wd, int ht, unsigned long Max)
     return 0;
 }
 
-// The whole window as a binary PPM, for a person to look at when a case fails.
-int Save(Display* d, Window w, const char* File) {
-    XWindowAttributes a{};
-    if (!XGetWindowAttributes(d, w, &a))
-        return 1;
-    const std::vector<unsigned long> px = Read(d, w, 0, 0, a.width, a.height);
+// FNV-1a over the pixels: two reads of an animated area differ.
+int Hash(Display* d, Window w, int x, int y, int wd, int ht) {
+    const std::vector<unsigned long> px = Read(d, w, x, y, wd, ht);
     if (px.empty())
         return 1;
-    FILE* f = std::fopen(File, "wb");
+    unsigned long long h = 1469598103934665603ull;
+    for (unsigned long p : px)
+        h = (h ^ p) * 1099511628211ull;
+    std::printf("%016llx\n", h);
+    return 0;
+}
+
+// The pixels as a binary PPM, for a person to look at when a check fails.
+int Ppm(Display* d, Window w, int x, int y, int wd, int ht, const char* File) {
+    const std::vector<unsigned long> px = Read(d, w, x, y, wd, ht);
+    std::FILE* f = px.empty() ? nullptr : std::fopen(File, "wb");
     if (!f)
         return 1;
-    std::fprintf(f, "P6\n%d %d\n255\n", a.width, a.height);
+    std::fprintf(f, "P6\n%d %d\n255\n", wd, ht);
     for (unsigned long p : px) {
         const unsigned char rgb[3] = {static_cast<unsigned char>(p >> 16),
                                       static_cast<unsigned char>(p >> 8),
@@ -272,8 +280,12 @@ int main(int argc, char** argv) {
     } else if (cmd == "count" && argc == 8) {
         rc = Count(d, Number(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]),
                    std::atoi(argv[6]), std::strtoul(argv[7], nullptr, 16));
-    } else if (cmd == "save" && argc == 4) {
-        rc = Save(d, Number(argv[2]), argv[3]);
+    } else if (cmd == "hash" && argc == 7) {
+        rc = Hash(d, Number(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]),
+                  std::atoi(argv[6]));
+    } else if (cmd == "ppm" && argc == 8) {
+        rc = Ppm(d, Number(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]),
+                 std::atoi(argv[6]), argv[7]);
     } else if (cmd == "intern-motif" && argc == 2) {
         // SDL writes the frame hints only when a window manager has made their atom known.
         XInternAtom(d, "_MOTIF_WM_HINTS", False);
