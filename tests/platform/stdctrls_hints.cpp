@@ -71,4 +71,17 @@ TEST_F(Hints, LeavingTheControlOrPressingAKeyTakesTheHintAway) {
     EXPECT_EQ(HintWindow(), 0u);
 }
 
+TEST_F(Hints, AKeyThatReachesTheHintGoesToTheFormUnderIt) {
+    Check->SetFocus();
+    MoveTo(Check, 20, 8);
+    Wait(500);
+    ASSERT_NE(HintWindow(), 0u);
+    const NativeWindow hint = H->NewestWindow();
+    ASSERT_NE(hint, Native);
+    H->KeyDown(hint, VK_SPACE);
+    Application->ProcessMessages();
+    EXPECT_EQ(HintWindow(), 0u);
+    EXPECT_TRUE(Check->Checked());
+}
+
 } // namespace
