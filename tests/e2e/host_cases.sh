@@ -65,6 +65,8 @@ dialog)
   : >"$tmp/app/Vellicort Screen Saver ReadMe.pdf"
   printf '[General]\r\nHomePath=%s\r\nPlayMusic=2\r\nSizeToScreen=0\r\nShowMouse=1\r\nIntervalMode=3\r\nCustomIntervalSecs=77\r\n' \
     "$tmp/app" >"$prefs"
+  # The pointer starts off the box, so no hint comes up before the first click.
+  xdotool mousemove 0 0 || fail "xdotool could not move the pointer"
   start /c
   find_window
   click() { # x y of the box
