@@ -32,6 +32,18 @@ protected:
         return r;
     }
 
+    // A block without a current font paints its background and lays nothing out.
+    void ExpectOnlyBackground(TTextBlock& Block, bool Reset) {
+        Block.Background->Mode = 1;
+        Block.Background->Color = 9;
+        int32_t w = -1, h = -1;
+        ClearDest();
+        EXPECT_EQ(Block.DrawEx(dest, {0, 0, 10, 10}, u"AB", nullptr, Reset, w, h), 0);
+        EXPECT_EQ(w, 0);
+        EXPECT_EQ(h, 0);
+        EXPECT_EQ(dest->GetPixel({9, 9}), 9);
+    }
+
     std::unique_ptr<TTextBlock> block;
 };
 
@@ -179,14 +191,8 @@ TEST_F(TextBlockTest, CutsInsideWordsKeepEscapesWhole) {
 
 TEST_F(TextBlockTest, NilFirstFontLaysOutNothing) {
     TTextBlock none(nullptr, u"r");
-    none.Background->Mode = 1;
-    none.Background->Color = 9;
+    ExpectOnlyBackground(none, true);
     int32_t w = -1, h = -1;
-    ClearDest();
-    EXPECT_EQ(none.DrawEx(dest, {0, 0, 10, 10}, u"AB", nullptr, true, w, h), 0);
-    EXPECT_EQ(w, 0);
-    EXPECT_EQ(h, 0);
-    EXPECT_EQ(dest->GetPixel({9, 9}), 9); // only the background
     none.AddFont(regular, u"b");
     EXPECT_EQ(none.DrawEx(nullptr, {0, 0, 200, 100}, u"A\\bA", nullptr, true, w, h), 0);
 }
@@ -254,14 +260,7 @@ TEST_F(TextBlockTest, BottomEdgeIndentAndEmptyCases) {
     EXPECT_EQ(r.Height, 12);
 
     TTextBlock fresh(regular, u"r");
-    fresh.Background->Mode = 1;
-    fresh.Background->Color = 9;
-    int32_t w = -1, h = -1;
-    ClearDest();
-    EXPECT_EQ(fresh.DrawEx(dest, {0, 0, 10, 10}, u"AB", nullptr, false, w, h), 0);
-    EXPECT_EQ(w, 0);
-    EXPECT_EQ(h, 0);
-    EXPECT_EQ(dest->GetPixel({9, 9}), 9); // only the background
+    ExpectOnlyBackground(fresh, false);
 }
 
 TEST_F(TextBlockTest, LimitAndBackslashAtTheEnd) {
