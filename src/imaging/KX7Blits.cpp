@@ -1,6 +1,8 @@
 // The blits, methods of the target surface: the clipped copy, the copy under a one-call
 // clip, nearest-neighbour stretching with integer steps, and the sparse dissolve copy.
-// Includes the surface only; rows are reached through its row access.
+// The keyed copy, the row shuffle and the eight-byte runs each measured faster in
+// bench/imaging_draw; tests/imaging/blit_reference_test.cpp checks them against plain
+// pixel-by-pixel copies. Includes the surface only; rows are reached through its row access.
 #include <algorithm>
 #include <cstring>
 #if defined(__x86_64__)

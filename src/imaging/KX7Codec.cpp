@@ -1,7 +1,10 @@
 // The segment decoder: the line coding (line codes with escape runs, copies and XOR from the
 // previous row, raw rows) and the segment-level run coding. Every byte read is checked
 // against the coded size and every item against the room left in its row before it is
-// written, so no coded data can reach outside its buffers. Includes KX7Image.h only.
+// written, so no coded data can reach outside its buffers. The block stores, the run-first
+// test and the eight-byte plain pixels each measured faster in bench/imaging_decode; the
+// plain byte-at-a-time reading in tests/imaging/codec_reference_test.cpp checks them.
+// Includes KX7Image.h only.
 #include <bit>
 #include <cstring>
 

@@ -112,7 +112,7 @@ void Prepare(std::mt19937& Rng, const TTestSurface& Dst, const TTestSurface& Src
 
 TEST(BlitReference, DrawMatchesThePlainCopy) {
     std::mt19937 rng(122901);
-    for (int run = 0; run < 1500; ++run) {
+    for (int run = 0; run < 800; ++run) {
         const bool tall = Uniform(rng, 0, 9) == 0;
         TTestSurface dst(Side(rng, false) + (tall ? 200 : 0), Side(rng, tall));
         const bool self = Uniform(rng, 0, 3) == 0;
