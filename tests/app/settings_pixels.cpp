@@ -116,4 +116,22 @@ TEST_F(SettingsPixels, APresetGreysItsSliderAndTakesItsThumbAway) {
     EXPECT_EQ(At(thumb.X, thumb.Y), Light);
 }
 
+TEST_F(SettingsPixels, TheBlackOutlineMovesToTheButtonThatHasTheFocusAndBack) {
+    TFormSS& f = Start();
+    struct Case {
+        TCustomControl* Focus;
+        uint32_t Ok, ReadMe, Visit;
+    } cases[] = {{f.chkMusic, Dark, Light, Light},
+                 {f.cmdReadMe, Light, Dark, Light},
+                 {f.cmdVisit, Light, Light, Dark},
+                 {f.rgIntervalPresets, Dark, Light, Light}};
+    for (const Case& c : cases) {
+        c.Focus->SetFocus();
+        Application->ProcessMessages();
+        EXPECT_EQ(At(240, 279), c.Ok) << ToUtf8(c.Focus->Name);
+        EXPECT_EQ(At(240, 248), c.ReadMe) << ToUtf8(c.Focus->Name);
+        EXPECT_EQ(At(94, 212), c.Visit) << ToUtf8(c.Focus->Name);
+    }
+}
+
 } // namespace

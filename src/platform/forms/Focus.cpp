@@ -1,5 +1,5 @@
 // The keyboard focus, the tab order and the focusable control's base: focus taken on a click,
-// the greyed state given to the window, the caption with its access key. Includes Focus.h
+// the greyed state given to the window, the caption with its access key. Includes Focus.h,
 // Forms.h and Hints.h.
 #include "platform/forms/Focus.h"
 
@@ -17,10 +17,12 @@ void SetFocusedControl(TCustomControl* C) {
         return;
     TCustomControl* old = Focus;
     Focus = C;
-    if (old != nullptr)
-        old->Invalidate();
-    if (C != nullptr)
-        C->Invalidate();
+    // More than the two controls change: the default button's outline follows the focus.
+    for (TControl* c : {static_cast<TControl*>(old), static_cast<TControl*>(C)})
+        if (TForm* form = GetParentForm(c); form != nullptr)
+            form->Invalidate();
+        else if (c != nullptr)
+            c->Invalidate();
 }
 
 void CollectTabOrder(TWinControl* Root, std::vector<TCustomControl*>& Out) {
