@@ -113,6 +113,22 @@ TEST_F(DialogControls, AHeldArrowRepeatsAndAHeldTrackStopsAtTheMouse) {
     Release(Bar, x, 8);
 }
 
+// A handler that greys the bar it came from must not leave the mouse held by a window that
+// takes no input.
+TEST_F(DialogControls, AControlGreyedWhileItHoldsTheMouseLetsTheOthersHaveIt) {
+    struct TGreyer : TObject {
+        TScrollBar* Bar = nullptr;
+        void Change(TObject*) { Bar->SetEnabled(false); }
+    } greyer;
+    greyer.Bar = Bar;
+    Bar->OnChange = TNotifyEvent(&greyer, &TGreyer::Change);
+    Press(Bar, 3, 8);
+    EXPECT_FALSE(Bar->Enabled());
+    Release(Bar, 3, 8);
+    ClickAt(Check, 5, 8);
+    EXPECT_TRUE(Check->Checked());
+}
+
 TEST_F(DialogControls, TheThumbFollowsTheDragClampedToTheRangeEvenOffTheBar) {
     Bar->SetPosition(0);
     Events.Log.clear();
