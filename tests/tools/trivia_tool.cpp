@@ -215,7 +215,7 @@ TEST(TriviaFit, OnlyCharactersWithGlyphsPass) {
 TEST(TriviaFile, TheBuiltFileHoldsEveryPage) {
     const auto lines = TObfText::LoadLines(FromUtf8(VLS_TRIVIA_FILE));
     ASSERT_EQ(lines->Count() % 2, 0);
-    EXPECT_GE(lines->Count() / 2, 60);
+    EXPECT_GE(lines->Count() / 2, 160);
     EXPECT_LE(lines->Count() / 2, 255);
     for (int32_t i = 0; i < lines->Count(); i += 2) {
         const String& header = lines->Strings(i);
