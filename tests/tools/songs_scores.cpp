@@ -190,5 +190,5 @@ TEST(SongFiles, EverySongTheBuildMadeIsAGoodMidiFile) {
         EXPECT_GE(info.Seconds, 60.0);
         EXPECT_LE(info.Seconds, 240.0);
     }
-    EXPECT_GE(scores, 8u);
+    EXPECT_GE(scores, 16u);
 }
