@@ -16,6 +16,8 @@ TFormSS::TFormSS(TComponent* AOwner) : TForm(AOwner) {
     SetBounds(192, 144, 640, 480);
     SetCaption(u"Hearthplay Vellicort Screen Saver");
     SetColor(RGBColor(232, 226, 196));
+    Font.Name = u"MS Sans Serif";
+    Font.Height = -11;
     KeyPreview = true;
     OnActivate = TNotifyEvent(this, &TFormSS::FormActivate);
     OnClose = TCloseEvent(this, &TFormSS::FormClose);

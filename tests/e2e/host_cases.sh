@@ -6,6 +6,9 @@
 #   saver     /s: a full-screen, borderless, topmost window; closed, it ends with status 0
 #   preview   /p <id>: a 152 x 112 child of the given window
 #   settings  /c: a centred dialog the size of the settings panel
+#   dialog    /c used as a person would: the read-me and the maker's page go to the opener
+#             (a stand-in on the PATH), a click on "Size to screen", then Tab, Space and Enter
+#             end the run with the two changes in the preferences file and the rest kept
 #   password  /a 5678: ends at once, no window
 #   second    any start while another instance runs ends at once and still writes its prefs
 # Every case checks that the preferences file was written at the end of the run.
@@ -52,6 +55,36 @@ settings)
   close_window "$win"
   expect_exit_0
   expect_prefs_written
+  ;;
+dialog)
+  # The stand-in opener logs each target; the read-me's .pdf is there.
+  mkdir -p "$tmp/bin"
+  printf '#!/bin/sh\nprintf "%%s\\n" "$1" >>"%s"\n' "$tmp/opened" >"$tmp/bin/xdg-open"
+  chmod +x "$tmp/bin/xdg-open"
+  export PATH="$tmp/bin:$PATH"
+  : >"$tmp/app/Vellicort Screen Saver ReadMe.pdf"
+  printf '[General]\r\nHomePath=%s\r\nPlayMusic=2\r\nSizeToScreen=0\r\nShowMouse=1\r\nIntervalMode=3\r\nCustomIntervalSecs=77\r\n' \
+    "$tmp/app" >"$prefs"
+  # The pointer starts off the box, so no hint comes up before the first click.
+  xdotool mousemove 0 0 || fail "xdotool could not move the pointer"
+  start /c
+  find_window
+  click() { # x y of the box
+    xdotool mousemove --window "$win" "$1" "$2" click 1 || fail "xdotool could not click"
+  }
+  click 290 260 # Show read-me
+  click 180 224 # Visit Hearthplay
+  for _ in $(seq 50); do [ "$(wc -l <"$tmp/opened" 2>/dev/null)" = 2 ] && break; sleep 0.1; done
+  [ "$(cat "$tmp/opened" 2>/dev/null)" = "$tmp/app/Vellicort Screen Saver ReadMe.pdf
+https://www.hearthplay.example/index.html" ] || fail "opened: $(cat "$tmp/opened" 2>/dev/null)"
+  click 40 281 # Size to screen
+  xdotool windowfocus --sync "$win" key Tab space Return || fail "xdotool could not send keys"
+  expect_exit_0
+  expect_prefs_written
+  grep -q $'^SizeToScreen=1\r$' "$prefs" || fail "Size to screen not stored: $(cat "$prefs")"
+  grep -q $'^ShowMouse=0\r$' "$prefs" || fail "Hide the little mouse not stored: $(cat "$prefs")"
+  grep -q $'^CustomIntervalSecs=77\r$' "$prefs" || fail "the Custom interval changed: $(cat "$prefs")"
+  grep -q $'^IntervalMode=3\r$' "$prefs" || fail "the interval preset changed: $(cat "$prefs")"
   ;;
 password)
   # The system folder holds the stand-in provider library, which logs the request.

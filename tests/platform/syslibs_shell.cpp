@@ -21,24 +21,36 @@ TEST(ShellTest, StartsTheOpenerWithTheTargetAsOneArgument) {
     std::filesystem::permissions(bin + "/xdg-open", std::filesystem::perms::owner_all);
     std::string oldPath = getenv("PATH") ? getenv("PATH") : "";
     setenv("PATH", bin.c_str(), 1);
-    intptr_t result =
-        ShellExecute(0, u"open", u"/a b/$(touch x); c.txt", u"", u"", 1 /* SW_SHOWNORMAL */);
+    const std::string doc = dirs.Root + "/a b/$(touch x); c.txt";
+    TTestFolders::WriteFile(doc, "text");
+    intptr_t result = ShellExecute(0, u"open", FromUtf8(doc), u"", u"", 1 /* SW_SHOWNORMAL */);
     EXPECT_GT(result, 32);
     // The opener runs on its own; wait for what it wrote, a bounded while.
     for (int i = 0; i < 500 && !std::filesystem::exists(out); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_EQ(TTestFolders::ReadFile(out), "1|/a b/$(touch x); c.txt|");
+    EXPECT_EQ(TTestFolders::ReadFile(out), "1|" + doc + "|");
 
     // A target that looks like an option reaches the opener as a path.
     std::filesystem::remove(out);
+    const std::filesystem::path here = std::filesystem::current_path();
+    std::filesystem::current_path(dirs.Root);
+    TTestFolders::WriteFile(dirs.Root + "/-h", "text");
     EXPECT_GT(ShellExecute(0, u"", u"-h", u"", u"", 1 /* SW_SHOWNORMAL */), 32);
+    std::filesystem::current_path(here);
     for (int i = 0; i < 500 && !std::filesystem::exists(out); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(TTestFolders::ReadFile(out), "1|./-h|");
 
+    // A document that is not there is not found, though the opener exists; a web address is
+    // never looked for.
+    EXPECT_EQ(ShellExecute(0, u"open", FromUtf8(dirs.Root + "/none.pdf"), u"", u"", 1), 2);
+    EXPECT_GT(ShellExecute(0, u"open", u"https://example.invalid/x.pdf", u"", u"", 1), 32);
+    EXPECT_EQ(ShellRequests().back().File, u"https://example.invalid/x.pdf");
+    EXPECT_EQ(ShellRequests().back().ShowCmd, 1);
+
     std::filesystem::remove(bin + "/xdg-open");
-    EXPECT_LE(ShellExecute(0, u"open", u"/doc.txt", u"", u"", 1 /* SW_SHOWNORMAL */), 32);
-    EXPECT_LE(ShellExecute(0, u"print", u"/doc.txt", u"", u"", 1 /* SW_SHOWNORMAL */), 32);
+    EXPECT_LE(ShellExecute(0, u"open", FromUtf8(doc), u"", u"", 1 /* SW_SHOWNORMAL */), 32);
+    EXPECT_LE(ShellExecute(0, u"print", FromUtf8(doc), u"", u"", 1 /* SW_SHOWNORMAL */), 32);
     setenv("PATH", oldPath.c_str(), 1);
 }
 

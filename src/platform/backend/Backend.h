@@ -24,6 +24,7 @@ enum class NativeStyle {
     Framed,          // a normal window with a frame (dialog-style forms, message boxes)
     FullScreenOnTop, // borderless, the size of the primary display, kept on top
     Borderless,      // no frame, at the given bounds (a form made a preview child)
+    Tooltip,         // no frame, kept on top, not in the task bar: a hint
 };
 
 struct NativeWindowSpec {

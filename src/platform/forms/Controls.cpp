@@ -82,6 +82,7 @@ TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {}
 TControl::~TControl() {
     if (Capture == this)
         Capture = nullptr;
+    ControlDestroyed(this);
     if (FParent != nullptr)
         FParent->RemoveControl(this);
 }
@@ -223,6 +224,20 @@ void TControl::MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_
 void TControl::Click() {
     if (OnClick)
         OnClick(this);
+}
+
+const TFont& TControl::EffectiveFont() const {
+    const TControl* c = this;
+    while (c->ParentFont && c->FParent != nullptr)
+        c = c->FParent;
+    return c->Font;
+}
+
+bool TControl::HintsShown() const {
+    for (const TControl* c = this; c != nullptr; c = c->ParentShowHint ? c->FParent : nullptr)
+        if (c->ShowHint)
+            return true;
+    return false;
 }
 
 // ---- TWinControl ----
@@ -408,6 +423,7 @@ void TWinControl::MouseMessage(TMessage& Message) {
     switch (Message.Msg) {
     case WM_MOUSEMOVE:
         SetCursorShown(target->FCursor != crNone);
+        HintMouseMoved(target);
         target->MouseMove(shift, local.X, local.Y);
         break;
     case WM_LBUTTONDOWN:
@@ -418,6 +434,7 @@ void TWinControl::MouseMessage(TMessage& Message) {
                                                                : mbMiddle;
         if (b == mbLeft)
             Capture = target;
+        CancelHint();
         target->MouseDown(b, shift, local.X, local.Y);
         break;
     }

@@ -93,6 +93,11 @@ public:
     virtual void MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y);
     virtual void Click();
 
+    // The font the control draws its text in: its own, or its parent's while ParentFont.
+    const TFont& EffectiveFont() const;
+    // Whether its hint shows: its own ShowHint, or its parent's while ParentShowHint.
+    bool HintsShown() const;
+
     TNotifyEvent OnClick;
     TNotifyEvent OnDblClick;
     TMouseEvent OnMouseDown;
@@ -100,6 +105,9 @@ public:
     TMouseEvent OnMouseUp;
     String Hint;
     bool ShowHint = false;
+    bool ParentShowHint = true;
+    TFont Font;
+    bool ParentFont = true;
 
 protected:
     friend class TWinControl;
@@ -152,6 +160,11 @@ public:
 
     TCanvas* Canvas() { return &FCanvas; }
 
+    // Tab order among the siblings (ties keep the order of insertion), and whether Tab
+    // stops here.
+    int32_t TabOrder = 0;
+    bool TabStop = false;
+
 protected:
     friend class TControl;
     // Draws this control's own look with Canvas (clipped to the area being painted).
@@ -184,3 +197,9 @@ protected:
 // The control that took the last mouse button press, which sees the mouse until release.
 TControl* CaptureControl();
 void SetCaptureControl(TControl* C);
+
+// Told when a control goes, so that the focus and the hint forget it (Focus.cpp).
+void ControlDestroyed(TControl* C);
+// Told where the mouse is and when a button goes down, for the hints (Hints.cpp).
+void HintMouseMoved(TControl* Over);
+void CancelHint();

@@ -1,6 +1,8 @@
 // Forms: creation protocol, showing and placement, styles, activation, keys, the close
-// protocol and destruction order. Includes Forms.h.
+// protocol and destruction order. Includes Forms.h and Focus.h (the focus a shown form gives).
 #include "platform/forms/Forms.h"
+
+#include "platform/forms/Focus.h"
 
 #include <vector>
 
@@ -133,6 +135,8 @@ void TForm::SetVisible(bool V) {
         }
         if (FVisible && FHandle != 0 && FWindowState != wsMinimized)
             ShowWindow(FHandle, FWindowState == wsMaximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
+        if (FVisible)
+            FocusFirstControl(this);
     } else {
         try {
             if (OnHide)
@@ -264,6 +268,8 @@ void TForm::WndProc(TMessage& Message) {
         Close();
         return;
     case WM_KEYDOWN:
+        KeyDownMessage(static_cast<WORD>(Message.WParam), KeyShift());
+        return;
     case WM_KEYUP: {
         WORD key = static_cast<WORD>(Message.WParam);
         const TKeyEvent& e = Message.Msg == WM_KEYDOWN ? OnKeyDown : OnKeyUp;

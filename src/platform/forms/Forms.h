@@ -88,6 +88,9 @@ protected:
     void BoundsChanged() override;
 
 private:
+    // A key pressed in the form: the form's OnKeyDown first with key preview (or while no
+    // control has the focus), then the focused control, then the dialog keys (FormsKeys.cpp).
+    void KeyDownMessage(WORD Key, TShiftState Shift);
     NativeStyle WantedStyle() const;
     TRect MaximizedBounds() const;
     void ApplyPosition();
@@ -155,6 +158,7 @@ public:
     TNotifyEvent OnActivate;
     TNotifyEvent OnDeactivate;
     TMessageEvent OnMessage;
+    int32_t HintPause = 500;
     int32_t HintHidePause = 2500;
 
     // Used by forms.

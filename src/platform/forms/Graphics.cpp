@@ -25,7 +25,12 @@ COLORREF ColorToRGB(TColor Color) {
     case 15: // button face
         return RGB(192, 192, 192);
     case 16: // button shadow
+    case 17: // grey text
         return RGB(128, 128, 128);
+    case 22: // 3-D light
+        return RGB(223, 223, 223);
+    case 24: // hint background
+        return RGB(255, 255, 225);
     default: // texts and the rest
         return RGB(0, 0, 0);
     }
@@ -83,6 +88,10 @@ void TCanvas::TextOut(int32_t X, int32_t Y, const String& Text) {
                                              cut, origin.X + X, origin.Y + Y, Text, FontSize, rgb);
     fb->MarkChanged(
         TRect{origin.X + X, origin.Y + Y, origin.X + X + size.X, origin.Y + Y + size.Y});
+}
+
+TPoint TCanvas::TextExtent(const String& Text) {
+    return Backend().DrawUiText(nullptr, 0, 0, 0, TRect{}, 0, 0, Text, FontSize, 0);
 }
 
 TControlCanvas::~TControlCanvas() {

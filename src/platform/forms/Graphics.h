@@ -30,9 +30,23 @@ constexpr TColor clBtnFace = TColor(0xFF00000Fu);
 constexpr TColor clBtnShadow = TColor(0xFF000010u);
 constexpr TColor clBtnText = TColor(0xFF000012u);
 constexpr TColor clBtnHighlight = TColor(0xFF000014u);
+constexpr TColor cl3DDkShadow = TColor(0xFF000015u);
+constexpr TColor cl3DLight = TColor(0xFF000016u);
+constexpr TColor clInfoText = TColor(0xFF000017u);
+constexpr TColor clInfoBk = TColor(0xFF000018u);
+constexpr TColor clGrayText = TColor(0xFF000011u);
 
 // The RGB value of a colour; system colours take the classic desktop scheme.
 COLORREF ColorToRGB(TColor Color);
+
+// A font by name and height: a negative height is the character height in pixels, a
+// positive one the cell height. Every name maps to the layer's one UI font.
+struct TFont {
+    String Name = u"MS Sans Serif";
+    int32_t Height = -11;
+    // The pixel size the layer's UI font is drawn at.
+    int32_t PixelSize() const { return Height < 0 ? -Height : Height * 4 / 5; }
+};
 
 enum TPenStyle { psSolid, psDash, psDot, psClear };
 enum TBrushStyle { bsSolid, bsClear };
@@ -62,6 +76,10 @@ public:
     void FrameRect(const TRect& Rect); // a one-pixel outline in the brush colour
     // Text in the layer's UI font, top-left at (X, Y), in FontColor.
     void TextOut(int32_t X, int32_t Y, const String& Text);
+    // The extent TextOut would cover, drawing nothing.
+    TPoint TextExtent(const String& Text);
+    int32_t TextWidth(const String& Text) { return TextExtent(Text).X; }
+    void SetFont(const TFont& Font) { FontSize = Font.PixelSize(); }
     TColor FontColor = clWindowText;
     int32_t FontSize = 13;
 

@@ -47,3 +47,6 @@ class EOutOfMemory : public Exception {
 class EListError : public Exception {
     using Exception::Exception;
 };
+class EInvalidOperation : public Exception {
+    using Exception::Exception;
+};

@@ -4,6 +4,7 @@
 
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <thread>
 
@@ -11,13 +12,17 @@
 
 extern char** environ;
 
-intptr_t ShellExecute(HWND, const String& Operation, const String& File, const String&,
-                      const String&, int32_t) {
+namespace {
+
+intptr_t Open(const String& Operation, const String& File) {
     if (!Operation.empty() && LowerCase(Operation) != u"open")
         return 31; // no association for that verb
     if (File.empty())
         return 2;
     std::string target = ToUtf8(File);
+    // The opener starts whether or not a document exists; a missing one is not found.
+    if (target.find("://") == std::string::npos && access(target.c_str(), F_OK) != 0)
+        return 2;
     char opener[] = "xdg-open";
     // "--" is not understood by xdg-open; a target that looks like an option is made a path.
     if (target[0] == '-')
@@ -31,4 +36,19 @@ intptr_t ShellExecute(HWND, const String& Operation, const String& File, const S
         waitpid(pid, &status, 0);
     }).detach();
     return 42;
+}
+
+} // namespace
+
+std::vector<TShellRequest>& ShellRequests() {
+    static std::vector<TShellRequest> list;
+    return list;
+}
+
+intptr_t ShellExecute(HWND Window, const String& Operation, const String& File,
+                      const String& Parameters, const String& Directory, int32_t ShowCmd) {
+    const intptr_t result = Open(Operation, File);
+    ShellRequests().push_back(
+        TShellRequest{Window, Operation, File, Parameters, Directory, ShowCmd, result});
+    return result;
 }

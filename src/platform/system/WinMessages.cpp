@@ -42,6 +42,22 @@ HWND ChildAt(HWND hWnd, int32_t& X, int32_t& Y) {
     return hWnd;
 }
 
+HWND CaptureWindow = 0;
+
+// The window a mouse event at (X, Y) of top-level window Top goes to: the capturing window
+// when it lies in Top, else the child under the point; X and Y become its client coordinates.
+HWND MouseTarget(HWND Top, int32_t& X, int32_t& Y) {
+    if (CaptureWindow != 0 && !IsOwnWindow(CaptureWindow))
+        CaptureWindow = 0;
+    if (CaptureWindow != 0 && GetTopLevel(CaptureWindow) == Top) {
+        const TPoint o = TopLevelOffset(CaptureWindow);
+        X -= o.X;
+        Y -= o.Y;
+        return CaptureWindow;
+    }
+    return ChildAt(Top, X, Y);
+}
+
 bool EnabledChain(HWND hWnd) {
     for (const TWindowRec* r = FindRec(hWnd); r != nullptr;
          r = r->TopLevel() ? nullptr : FindRec(r->Parent))
@@ -83,7 +99,7 @@ void Translate(const BackendEvent& E) {
     case EventKind::MouseDown:
     case EventKind::MouseUp: {
         int32_t x = E.X, y = E.Y;
-        const HWND target = ChildAt(top, x, y);
+        const HWND target = MouseTarget(top, x, y);
         UINT msg = WM_MOUSEMOVE;
         if (E.Kind != EventKind::MouseMove) {
             static constexpr UINT downs[3] = {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN};
@@ -126,6 +142,27 @@ void Translate(const BackendEvent& E) {
         break;
     }
 }
+
+} // namespace
+
+HWND SetCapture(HWND hWnd) {
+    const HWND old = CaptureWindow;
+    CaptureWindow = IsOwnWindow(hWnd) ? hWnd : 0;
+    return old;
+}
+
+BOOL ReleaseCapture() {
+    CaptureWindow = 0;
+    return TRUE;
+}
+
+HWND GetCapture() {
+    if (CaptureWindow != 0 && !IsOwnWindow(CaptureWindow))
+        CaptureWindow = 0;
+    return CaptureWindow;
+}
+
+namespace {
 
 void PumpBackend() {
     BackendEvent e;

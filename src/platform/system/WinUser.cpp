@@ -328,7 +328,9 @@ BOOL ShowWindow(HWND hWnd, int CmdShow) {
         if (r->Native != 0)
             Backend().ShowWindow(r->Native, true);
         InvalidateRect(hWnd, nullptr, TRUE);
-        if (r->Enabled && !r->ForeignParent && CmdShow != SW_SHOWMINIMIZED)
+        // A hint shows without taking the activation from the window under it.
+        if (r->Enabled && !r->ForeignParent && CmdShow != SW_SHOWMINIMIZED &&
+            r->Style != NativeStyle::Tooltip)
             ActivateWindow(hWnd);
     } else {
         if (r->Native != 0)

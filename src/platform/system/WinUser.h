@@ -110,6 +110,12 @@ void SetCursorShown(bool Shown);
 uint32_t InputShiftState();
 WPARAM InputButtonState();
 
+// Mouse capture: while set, every mouse message of the capturing window's top-level window
+// goes to it, in its client coordinates, wherever the mouse is.
+HWND SetCapture(HWND hWnd);
+BOOL ReleaseCapture();
+HWND GetCapture();
+
 // The mouse position on the screen.
 BOOL GetCursorPos(TPoint& Point);
 

@@ -131,8 +131,9 @@ TPoint THeadlessBackend::DrawUiText(uint32_t* Pixels, int32_t Width, int32_t Hei
                                     int32_t Size, uint32_t Colour) {
     (void)Pixels, (void)Width, (void)Height, (void)Stride, (void)Clip, (void)X, (void)Y;
     (void)Colour;
-    // No fonts here: nothing is drawn, the text is recorded.
-    DrawnTexts.push_back(Text);
+    // No fonts here: nothing is drawn, the text is recorded (a measure is not a drawing).
+    if (Pixels != nullptr)
+        DrawnTexts.push_back(Text);
     int32_t lines = 1, longest = 0;
     TextLineCounts(Text, lines, longest);
     return TPoint{longest * Size * 6 / 10, lines * Size * 5 / 4};

@@ -44,6 +44,10 @@ NativeWindow SdlBackend::CreateWindow(const NativeWindowSpec& Spec) {
     case NativeStyle::Borderless:
         flags |= SDL_WINDOW_BORDERLESS;
         break;
+    case NativeStyle::Tooltip:
+        flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_TOOLTIP | SDL_WINDOW_SKIP_TASKBAR |
+                 SDL_WINDOW_ALWAYS_ON_TOP;
+        break;
     }
     if (Spec.Centred && Spec.Style != NativeStyle::FullScreenOnTop)
         x = y = SDL_WINDOWPOS_CENTERED_DISPLAY(0);
