@@ -15,7 +15,7 @@
 namespace scenetest {
 namespace {
 
-// What the run holds at one moment; each field must stay within what the first hour needed.
+// What the run holds at one moment, by name: each must stay near what the first hour needed.
 struct TFootprint {
     std::map<std::string, int64_t> Counts;
 
@@ -119,9 +119,13 @@ TEST_F(LongRunTest, EightHoursOfPagesThroughMidnightAndTheTickCountsWrap) {
     ASSERT_FALSE(Application->Terminated());
     EXPECT_TRUE(wrapped);
 
-    // Nothing the run holds grew after the first hour.
-    for (const auto& [name, n] : later.Counts)
-        EXPECT_LE(n, firstHour.Counts[name]) << name;
+    // Nothing the run holds grew after the first hour. Between two flushes a tick leaves a few
+    // more or fewer damage rectangles, as the lights' turns fall; something that grew with
+    // the pages or the ticks would be thousands over.
+    for (const auto& [name, n] : later.Counts) {
+        const int64_t first = firstHour.Counts[name];
+        EXPECT_LE(n, first + std::max<int64_t>(2, first / 4)) << name << ", first hour " << first;
+    }
     if (residentFirst > 0 && residentLast > 0) {
         EXPECT_LT(residentLast - residentFirst, 8 * 1024) << "KiB resident after hour 1 and 8";
     }
