@@ -89,3 +89,15 @@ start_saver() { # starts the program with /s on the display; its window into $wi
   start /s
   find_window
 }
+
+black() { # window x y w h: how many pixels are black
+  "$XCHECK" count "$@" 000000 || fail "could not read the window"
+}
+
+await_scene() { # window x y w h: until the area is drawn (at most 10 s on a loaded machine)
+  for _ in $(seq 100); do
+    [ "$(black "$@")" -lt $(($4 * $5 / 20)) ] && return 0
+    sleep 0.1
+  done
+  fail "the scene was not drawn at $2,$3 size $4x$5"
+}

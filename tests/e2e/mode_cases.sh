@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Every mode of the installed saver on a real display, as a person meets it, on whatever
 # screen size run-xvfb made; under with-wm (E2E_WM set) the same with openbox and tint2 running.
-# Usage: mode_cases.sh CASE PROGRAM. Needs DISPLAY, XCHECK, XSHOT, HEADLESS_REF, KX7DUMP,
-# HOST_XCLOSE and VLS_DATA (the data the build made: app/, dat/, mid/).
+# Usage: mode_cases.sh CASE. Needs DISPLAY, XCHECK, XSHOT, HEADLESS_REF, KX7DUMP, VLS_DATA (the
+# data the build made: app/, dat/, mid/), and CMAKE and VLS_INSTALL_BUILD, with which it installs
+# that build into a private prefix and runs the installed saver.
 #   saver    /s: covers the screen (and the panel), the scene centred at its scaled size and
 #            animating; a page comes and goes; the screen equals the headless backend's picture
 #            of the same run with the scene and with the page; a key after the grace ticks ends
@@ -10,22 +11,26 @@
 #   mouse    /s: a single small move does not end it, continued movement does, status 0
 #   preview  /p <id>: the scaled scene inside the 152 x 112 parent (and still there under a
 #            window manager); mouse movement never ends it; the parent's end ends it
-#   settings /c: a box of fixed size centred on the screen; under a window manager it keeps its
-#            size when asked for another, and Alt+F4 ends it with status 0; the preferences
-#            are written
+#   settings /c under a window manager (host_cases.sh checks it without one): a box of fixed
+#            size centred on the screen that keeps its size when asked for another; Alt+F4
+#            ends it with status 0 and the preferences are written
 # The saver reads two variables that only tests set, to make its run repeatable: VLS_TEST_SEED
 # (decimal) seeds its random generator, VLS_TEST_START_TIME ("YYYY-MM-DD HH:MM:SS") is the
 # local time at its start. The headless picture is made with the same two.
 set -u
 case_name=$1
-program=$2
 # shellcheck source=e2e-lib.sh
 . "$(dirname "$0")/e2e-lib.sh"
 
-use_trivia_home
+use_test_home
+# The saver as a user installs it: into a prefix, its data laid out by the installed script,
+# which writes the preferences file's HomePath.
+"$CMAKE" --install "$VLS_INSTALL_BUILD" --prefix "$tmp/prefix" >/dev/null || fail "install failed"
+"$tmp/prefix/share/vlscrsav/install-layout" >/dev/null || fail "install-layout failed"
+program=$tmp/prefix/bin/vlscrsav
 # The first page 4 s after the start, read for 3 s; no notice, no music.
-printf '[General]\r\nHomePath=%s\r\nPlayMusic=0\r\nShowInfoBox=0\r\nIntervalMode=3\r\nCustomIntervalSecs=4\r\nReadTimeMode=3\r\nCustomBaseReadSecs=3\r\nCustomCharReadMSecs=0\r\n' \
-  "$tmp/app" >"$prefs"
+printf 'PlayMusic=0\nShowInfoBox=0\nIntervalMode=3\nCustomIntervalSecs=4\nReadTimeMode=3\nCustomBaseReadSecs=3\nCustomCharReadMSecs=0\n' \
+  >>"$prefs"
 export VLS_TEST_SEED=20261224 VLS_TEST_START_TIME="2026-12-14 14:37:00"
 
 read -r screen_w screen_h < <(xdpyinfo | awk '/dimensions:/ { split($2, d, "x"); print d[1], d[2] }')
@@ -38,16 +43,6 @@ fi
 sw=$((640 * num / den)) sh=$((480 * num / den))
 sx=$(((screen_w - sw) / 2)) sy=$(((screen_h - sh) / 2))
 
-black() { # window x y w h: how many pixels are black
-  "$XCHECK" count "$@" 000000 || fail "could not read the window"
-}
-await_scene() { # window x y w h: until the area is drawn (at most 10 s on a loaded machine)
-  for _ in $(seq 100); do
-    [ "$(black "$@")" -lt $(($4 * $5 / 20)) ] && return 0
-    sleep 0.1
-  done
-  fail "the scene was not drawn at $2,$3 size $4x$5"
-}
 still_running() {
   kill -0 "$pid" 2>/dev/null || fail "the saver ended: $(cat "$tmp/err")"
 }
@@ -145,26 +140,24 @@ preview)
   expect_exit_0
   ;;
 settings)
+  # Without a window manager the host cases check the box; here it meets one.
+  [ -n "${E2E_WM:-}" ] || fail "the settings case runs under with-wm"
   start /c
   find_window
   read -r x y w h _ < <("$XCHECK" geometry "$win")
   [ "$w $h" = "361 313" ] || fail "settings box is ${w}x$h, expected 361x313"
-  # Centred: exactly without a window manager; with one, its frame may shift it a little.
+  # Centred, give or take what the frame shifts it.
   dx=$((x + w / 2 - screen_w / 2)) dy=$((y + h / 2 - screen_h / 2))
-  if [ -n "${E2E_WM:-}" ]; then
-    [ "${dx#-}" -le 30 ] && [ "${dy#-}" -le 30 ] || fail "settings box at $x,$y is not centred"
-    xdotool windowsize "$win" 600 500 2>/dev/null
-    sleep 0.5
-    read -r _ _ w h _ < <("$XCHECK" geometry "$win")
-    [ "$w $h" = "361 313" ] || fail "the settings box took the size ${w}x$h"
-    xdotool windowactivate --sync "$win" key alt+F4 || fail "xdotool could not send Alt+F4"
-  else
-    [ "$dx $dy" = "0 0" ] || [ "$dx $dy" = "0 -1" ] || [ "$dx $dy" = "-1 0" ] ||
-      [ "$dx $dy" = "-1 -1" ] || fail "settings box at $x,$y is not centred"
-    "$HOST_XCLOSE" "$win" || fail "could not ask the box to close"
-  fi
+  [ "${dx#-}" -le 30 ] && [ "${dy#-}" -le 30 ] || fail "settings box at $x,$y is not centred"
+  # Asked for another size, it keeps its own.
+  xdotool windowsize "$win" 600 500 2>/dev/null
+  sleep 0.5
+  read -r _ _ w h _ < <("$XCHECK" geometry "$win")
+  [ "$w $h" = "361 313" ] || fail "the settings box took the size ${w}x$h"
+  # The window manager's close: the end, status 0, the preferences written.
+  xdotool windowactivate --sync "$win" key alt+F4 || fail "xdotool could not send Alt+F4"
   expect_exit_0
-  grep -q $'^PreferencesVersion=1\r$' "$prefs" || fail "preferences not written: $(cat "$prefs")"
+  grep -Eq $'^PreferencesVersion=1\r?$' "$prefs" || fail "preferences not written: $(cat -A "$prefs")"
   ;;
 *)
   fail "unknown case $case_name"

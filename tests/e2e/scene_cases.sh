@@ -16,18 +16,6 @@ cp "$VLS_DATA/dat/quizinfo.dat" "$root/dat/"
 # A long page interval keeps the pages out of these reads; no music.
 printf '[General]\r\nHomePath=%s\r\nPlayMusic=0\r\nIntervalMode=2\r\n' "$tmp/app" >"$prefs"
 
-black() { # window x y w h: how many pixels are black
-  "$XCHECK" count "$@" 000000 || fail "could not read the window"
-}
-
-await_scene() { # window x y w h: until the area is drawn (at most 10 s on a loaded machine)
-  for _ in $(seq 100); do
-    [ "$(black "$@")" -lt $(($4 * $5 / 20)) ] && return 0
-    sleep 0.1
-  done
-  fail "the scene was not drawn at $2,$3 size $4x$5"
-}
-
 case $case_name in
 saver)
   "$XCHECK" intern-motif || fail "no display"
