@@ -135,6 +135,19 @@ TEST_F(GameTimer, ClientFreedDuringATickIsNotCalled) {
     EXPECT_EQ(Timer->ClientList->Count(), 2);
 }
 
+TEST_F(GameTimer, FreeingAnEarlierClientDuringATickSkipsNoLaterOne) {
+    TClient* a = Client("a");
+    TClient* b = Client("b");
+    TClient* c = Client("c");
+    Register(a);
+    Register(b);
+    Register(c);
+    b->ToFree = a; // already called: the others move up one place under the walk
+    Timer->Timer();
+    Timer->Timer();
+    EXPECT_EQ(Calls, (std::vector<std::string>{"a", "b", "c", "b", "c"}));
+}
+
 TEST_F(GameTimer, DestroyingTheTimerFreesTheRecordsLeft) {
     Register(Client("a"));
     Register(Client("b"));
