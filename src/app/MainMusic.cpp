@@ -1,10 +1,17 @@
 // The form's music calls: the saver mode's before-event, the song schedule, the end-of-song
-// notice, the tick's song start and the music state stored at close. Includes Main.h.
+// notice, the tick's song start and the music state stored at close. Includes Main.h, the
+// music control, the folders and the preferences.
 #include "app/Main.h"
+#include "app/Paths.h"
+#include "app/Prefs.h"
+#include "music/AppMusic.h"
 #include "platform/system/Clock.h"
 
 void TFormSS::ScrSavBeforeMainSaverActive(TObject*) {
     ModeFlags |= mfSaver;
+    // Without preferences there is no music choice to follow: the player stays off.
+    const bool playMusic = Preferences != nullptr && Preferences->PlayMusic;
+    MusicInit(this, playMusic, TNotifyEvent(this, &TFormSS::MusicNotify), MidPath);
     ScheduleMusic();
 }
 
@@ -15,8 +22,16 @@ void TFormSS::ScheduleMusic() {
         MusicStartTime = 1;
 }
 
-void TFormSS::MusicNotify(TObject*) {}
+void TFormSS::MusicNotify(TObject*) {
+    if (MusicSongEnded() != -1)
+        ScheduleMusic();
+}
 
-void TFormSS::StartDueSong() {}
+void TFormSS::StartDueSong() {
+    MusicStart(1);
+}
 
-void TFormSS::StoreMusicState() {}
+void TFormSS::StoreMusicState() {
+    if ((ModeFlags & mfSaver) && Preferences != nullptr)
+        Preferences->PlayMusic = MidiDevicePresent() && MusicEnabled;
+}

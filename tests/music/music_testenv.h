@@ -1,0 +1,114 @@
+// Shared set-up of the music tests: a fresh window system and application on the headless
+// backend, given the real audio side on one of SDL's stand-in drivers (dummy: nothing is
+// heard and a one-minute song never ends within a test; disk: samples go to a file, faster
+// than real time, so songs end within seconds), a private music folder with the test songs,
+// and a loop that waits for the audio thread's notices.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "music/AppMusic.h"
+#include "music/Music.h"
+#include "platform/backend/headless/Headless.h"
+#include "platform/backend/sdl/SdlAudio.h"
+#include "platform/folders_testenv.h"
+#include "platform/forms/Forms.h"
+#include "platform/system/Text.h"
+#include "platform/system/WinUser.h"
+
+// Counts the notices of a player and remembers what the player looked like at each.
+class TNoticeLog : public TObject {
+public:
+    struct TEntry {
+        TMPNotifyValues Value;
+        int32_t Current;
+    };
+    std::vector<TEntry> Entries;
+    TMidiPlayer* Player = nullptr;
+    void Notice(TObject* Sender) {
+        auto* mp = dynamic_cast<TMediaPlayer*>(Sender);
+        Entries.push_back(
+            {mp ? mp->NotifyValue() : nvFailure, Player ? Player->Current.load() : -9});
+    }
+    size_t Count() const { return Entries.size(); }
+};
+
+class MusicTest : public ::testing::Test {
+protected:
+    // Drivers: "dummy" or "disk"; none: the machine has no sound (the headless default).
+    void SetUp() override { Begin("dummy"); }
+    void TearDown() override {
+        MusicDone();
+        if (PlayList != nullptr)
+            FinalizeMusic();
+        DoneApplication();
+        DoneForms();
+        ResetHeadless();
+        ResetWindowSystem();
+        std::error_code ec;
+        std::filesystem::remove(DiskFile, ec);
+        unsetenv("SDL_AUDIODRIVER");
+        unsetenv("SDL_DISKAUDIOFILE");
+        unsetenv("SDL_DISKAUDIODELAY");
+    }
+
+    void Begin(const char* Driver) {
+        ResetWindowSystem();
+        H = &ResetHeadless();
+        // Songs end on the audio thread's clock, not the virtual one.
+        H->StallLimitMs = 30000;
+        InitForms();
+        Application->SetTitle(u"Music Test");
+        Application->CreateForm(Owner);
+        Owner->Show();
+        SongDir = Dirs.Root + "/mid/";
+        std::filesystem::create_directories(SongDir);
+        DiskFile = Dirs.Root + "/audio.raw";
+        if (Driver != nullptr)
+            UseDriver(Driver);
+    }
+    void UseDriver(const char* Driver) {
+        setenv("SDL_AUDIODRIVER", Driver, 1);
+        setenv("SDL_DISKAUDIOFILE", DiskFile.c_str(), 1);
+        setenv("SDL_DISKAUDIODELAY", "1", 1);
+        H->SetAudio(MakeSdlAudio());
+    }
+    // Copies a test song into the music folder under another name.
+    void AddSong(const std::string& Fixture, const std::string& As) {
+        std::filesystem::copy_file(std::string(VLS_TEST_SONG_DIR) + "/" + Fixture + ".mid",
+                                   SongDir + As, std::filesystem::copy_options::overwrite_existing);
+    }
+    String Folder() const { return FromUtf8(SongDir); }
+    TMidiPlayer* MakePlayer(bool AutoInit = true) {
+        auto* p = new TMidiPlayer(Owner, AutoInit);
+        p->SetFolder(Folder());
+        Log.Player = p;
+        p->SetOnNotify(TNotifyEvent(&Log, &TNoticeLog::Notice));
+        return p;
+    }
+    // Handles messages, waiting for the audio thread's posts, until Done holds.
+    template <class F> void PumpUntil(F Done) {
+        while (!Done()) {
+            Application->ProcessMessages();
+            if (Done())
+                return;
+            BackendEvent e;
+            H->WaitEvent(e, -1);
+        }
+    }
+    void PumpNoticesUntil(size_t Count) {
+        PumpUntil([&] { return Log.Count() >= Count; });
+    }
+
+    TTestFolders Dirs;
+    THeadlessBackend* H = nullptr;
+    TForm* Owner = nullptr;
+    std::string SongDir;
+    std::string DiskFile;
+    TNoticeLog Log;
+};
