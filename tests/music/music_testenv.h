@@ -57,15 +57,18 @@ protected:
         unsetenv("SDL_DISKAUDIODELAY");
     }
 
-    void Begin(const char* Driver) {
+    // Driver as for UseDriver, nullptr for none; WithOwner: a plain main form to own players.
+    void Begin(const char* Driver, bool WithOwner = true) {
         ResetWindowSystem();
         H = &ResetHeadless();
         // Songs end on the audio thread's clock, not the virtual one.
         H->StallLimitMs = 30000;
         InitForms();
         Application->SetTitle(u"Music Test");
-        Application->CreateForm(Owner);
-        Owner->Show();
+        if (WithOwner) {
+            Application->CreateForm(Owner);
+            Owner->Show();
+        }
         SongDir = Dirs.Root + "/mid/";
         std::filesystem::create_directories(SongDir);
         DiskFile = Dirs.Root + "/audio.raw";

@@ -84,6 +84,9 @@ void TMediaPlayer::Play() {
     FError = 0;
     IAudio& audio = Backend().Audio();
     if (notify) {
+        // The parent's window first: made from inside ours, it would make ours on the way.
+        if (Parent() != nullptr)
+            Parent()->Handle();
         FNotice->Window = Handle();
         FNotice->Device = FDeviceID;
     }
