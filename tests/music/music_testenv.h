@@ -38,6 +38,17 @@ public:
     size_t Count() const { return Entries.size(); }
 };
 
+// Counts the messages the main thread handles for one window.
+class TMessageCount : public TObject {
+public:
+    HWND Window = 0;
+    int Count = 0;
+    void Message(MSG& Msg, bool&) {
+        if (Window != 0 && Msg.hwnd == Window)
+            ++Count;
+    }
+};
+
 class MusicTest : public ::testing::Test {
 protected:
     // Drivers: "dummy" or "disk"; none: the machine has no sound (the headless default).
