@@ -188,6 +188,9 @@ public:
     int32_t GetGraceTicks() const { return static_cast<int32_t>(Tag); }
     void SetGraceTicks(int32_t Value);
     void SetMouseMoves(uint16_t Value);
+    // Runs one step of the tick; a step that raises is reported once and Off switches its
+    // feature off for the rest of the run.
+    template <class Step> void RunStep(bool& Off, Step&& Work);
 
     // ---- Music calls (MainMusic.cpp) ----
     void StoreMusicState();
@@ -231,6 +234,8 @@ public:
 
     // ---- Settings panel (MainSettingsPanel.cpp: its controls; MainSettings.cpp: the rest) ----
     void CreateSettingsControls();
+    // Settings mode at creation: the check boxes from the preferences, the controls, hints.
+    void FillSettingsPanel();
     void InitScrollBars();
     void UpdateSettingsControls();
     void SetHints();
@@ -264,6 +269,8 @@ extern TMoveTimer* MoveTimerThread;
 // The scene is drawn scaled, by SceneScale (ScaleX = ScaleY = ScaleNum over ScaleDen).
 extern bool SceneScaled;
 extern TKX7LayerInfo SceneScale;
+// The exit status of the run: 1 after a set-up that failed.
+extern int32_t ExitStatus;
 // The tick's gate and the last animation slot it reached.
 extern bool IdleSeen;
 extern uint32_t LastSlot;
@@ -282,6 +289,9 @@ uint16_t PageDisplaySecs(int32_t Length);
 
 // Low when Value < Low, else High when Value > High, else Value.
 int32_t ClampHeaderValue(int32_t Value, int32_t Low, int32_t High);
+
+// The system tick count Delay ms from now, never 0 (which stands for "none").
+uint32_t DeadlineAfter(uint32_t Delay);
 
 // The deadline has come: Now is at or past Deadline, read across the 32-bit counter's wrap.
 inline bool DeadlinePassed(uint32_t Deadline, uint32_t Now) {

@@ -5,7 +5,6 @@
 #include "app/Paths.h"
 #include "app/Prefs.h"
 #include "music/AppMusic.h"
-#include "platform/system/Clock.h"
 
 void TFormSS::ScrSavBeforeMainSaverActive(TObject*) {
     ModeFlags |= mfSaver;
@@ -16,10 +15,7 @@ void TFormSS::ScrSavBeforeMainSaverActive(TObject*) {
 }
 
 void TFormSS::ScheduleMusic() {
-    MusicStartTime = GetTickCount() + 2000;
-    // 0 means no song is due.
-    if (MusicStartTime == 0)
-        MusicStartTime = 1;
+    MusicStartTime = DeadlineAfter(2000);
 }
 
 void TFormSS::MusicNotify(TObject*) {

@@ -1,17 +1,136 @@
 // The scene's phases and the drawing of its sprites: the phase table, the sprite rule
-// (direct and scaled or at scene size), cake, desk item, desk, mouse and notice.
-// Includes Main.h.
+// (direct and scaled, or at scene size), cake, desk item, desk, mouse and notice.
+// Includes Main.h, the shared scene tables, the preferences, image handles and the clocks.
 #include "app/Main.h"
+#include "app/Prefs.h"
+#include "display/ArtTables.h"
+#include "display/Hotimage.h"
+#include "platform/system/Clock.h"
+#include "platform/system/Random.h"
+
+namespace {
+struct TPhaseRow {
+    uint8_t CakePieces;
+    uint8_t DeskItemState;
+    int8_t FirstMouseFrame;
+};
+// By phase 0..10. The notices and the first mouse delay follow their own rules below.
+constexpr TPhaseRow PhaseTable[DarkPhase + 1] = {{6, 1, -1}, {5, 2, -1}, {4, 3, -1}, {4, 2, 0},
+                                                 {4, 3, 11}, {3, 1, 9},  {3, 3, 5},  {3, 2, 11},
+                                                 {2, 3, 7},  {1, 1, -1}, {0, 3, -1}};
+
+// The notice cell of a phase, or -1 for none.
+int32_t NoticeCell(uint8_t Phase) {
+    switch (Phase) {
+    case 1:
+        return 0;
+    case 3:
+        return 1;
+    case 5:
+        return 2;
+    case 7:
+        return Date() < EncodeDate(2001, 1, 1) ? 3 : -1;
+    default:
+        return -1;
+    }
+}
+
+int32_t Scaled(int32_t V, uint16_t Num, uint16_t Den) {
+    return V * Num / Den;
+}
+} // namespace
 
 TKX7ImageData* TFormSS::ScreenImage() {
     return gfxaScene->GetImage();
 }
-void TFormSS::SetScenePhase(uint8_t Phase) {
-    ScenePhase = Phase;
+
+void TFormSS::DrawSprite(TKX7ImageData* Dest, TKX7ImageData* Source, TPoint Pos, TRect SourceRect,
+                         bool Direct) {
+    if (Direct && SceneScaled) {
+        TKX7ImageData* screen = ScreenImage();
+        if (screen == nullptr)
+            return;
+        const int32_t w = SourceRect.Right - SourceRect.Left;
+        const int32_t h = SourceRect.Bottom - SourceRect.Top;
+        // Near edges rounded down, far edges up, so neighbouring sprites leave no seam.
+        const TRect target{Scaled(Pos.X, ScaleNum, ScaleDen), Scaled(Pos.Y, ScaleNum, ScaleDen),
+                           ((Pos.X + w) * ScaleNum + ScaleDen - 1) / ScaleDen,
+                           ((Pos.Y + h) * ScaleNum + ScaleDen - 1) / ScaleDen};
+        screen->StretchDraw(target, Source, SourceRect);
+        return;
+    }
+    Dest->Draw(Pos, Source, SourceRect);
 }
-void TFormSS::DrawSprite(TKX7ImageData*, TKX7ImageData*, TPoint, TRect, bool) {}
-void TFormSS::DrawCakePieces(TKX7ImageData*, bool) {}
-void TFormSS::DrawDeskItem(TKX7ImageData*, bool) {}
-void TFormSS::DrawDesk(TKX7ImageData*, bool) {}
-void TFormSS::DrawMouse(TKX7ImageData*, bool) {}
-void TFormSS::DrawNotice() {}
+
+void TFormSS::DrawCakePieces(TKX7ImageData* Dest, bool Direct) {
+    TKX7ImageData* desk = imgDesk->GetImage();
+    for (int i = 0; i < CakePieces && i < CakePieceCount; ++i)
+        DrawSprite(Dest, desk, CakePositions[i], CakeRects[i], Direct);
+}
+
+void TFormSS::DrawDeskItem(TKX7ImageData* Dest, bool Direct) {
+    const uint8_t s = DeskItemState;
+    if (s == 0 || s >= DeskItemStateCount)
+        return;
+    DrawSprite(Dest, imgDesk->GetImage(), DeskItemPositions[s], DeskItemRects[s], Direct);
+}
+
+void TFormSS::DrawDesk(TKX7ImageData* Dest, bool Direct) {
+    if (ScenePhase == DarkPhase)
+        return;
+    DrawCakePieces(Dest, Direct);
+    DrawDeskItem(Dest, Direct);
+}
+
+void TFormSS::DrawMouse(TKX7ImageData* Dest, bool Direct) {
+    if (!Preferences->ShowMouse || MouseFrame < 0 || MouseFrame >= MouseFrameCount)
+        return;
+    DrawSprite(Dest, imgDesk->GetImage(), MousePositions[MouseFrame], MouseRects[MouseFrame],
+               Direct);
+}
+
+void TFormSS::DrawNotice() {
+    if ((ModeFlags & mfSaver) == 0 || !Preferences->ShowInfoBox)
+        return;
+    const int32_t k = NoticeCell(ScenePhase);
+    TKX7ImageData* screen = ScreenImage();
+    if (k < 0 || screen == nullptr)
+        return;
+    // The notice keeps its own size at every scale; its top-right corner follows the anchor.
+    const int32_t x = Scaled(NoticeAnchor.X, ScaleNum, ScaleDen) - NoticeWidth;
+    const int32_t y = Scaled(NoticeAnchor.Y, ScaleNum, ScaleDen);
+    screen->FillRect(TRect{x + NoticeShadow, y + NoticeHeight, x + NoticeShadow + NoticeWidth,
+                           y + NoticeHeight + NoticeShadow},
+                     0);
+    screen->FillRect(TRect{x + NoticeWidth, y + NoticeShadow, x + NoticeWidth + NoticeShadow,
+                           y + NoticeShadow + NoticeHeight - NoticeShadow},
+                     0);
+    screen->Draw(TPoint{x, y}, imgNotices->GetImage(), NoticeRects[k]);
+}
+
+void TFormSS::SetScenePhase(uint8_t Phase) {
+    if (Phase > DarkPhase)
+        Phase = 0;
+    ScenePhase = Phase;
+    if (Phase == 0 || Phase == DarkPhase) {
+        delete imgScene;
+        imgScene = nullptr;
+        imgScene = THotImage::CreateNamed(Phase == DarkPhase ? u"darkness" : u"scene", false);
+        ClockMinute = 255;
+        AnimateScene(imgScene->GetImage(), true, true, true, false);
+    }
+    uint32_t delay = 0;
+    if (Phase >= 3 && Phase <= 7)
+        delay = 1000 + Random(1000);
+    else if (Phase == 8)
+        delay = 4000;
+    const TPhaseRow& row = PhaseTable[Phase];
+    DeskItemState = row.DeskItemState;
+    CakePieces = row.CakePieces;
+    ShowMouseLayer(false);
+    if (row.FirstMouseFrame >= 0)
+        ShowMouseFrame(row.FirstMouseFrame);
+    MouseFrame = row.FirstMouseFrame;
+    NextMouseTime = DeadlineAfter(delay);
+    MouseStep = 0;
+}

@@ -35,6 +35,7 @@ void RunMainBlock() {
 int RunProgram() {
     InitForms();
     int status = 0;
+    ExitStatus = 0;
     try {
         InitializeUnits();
         try {
@@ -45,6 +46,8 @@ int RunProgram() {
         }
         DoneApplication();
         FormSS = nullptr;
+        if (ExitStatus != 0)
+            status = ExitStatus;
         FinalizeUnits();
     } catch (...) {
         Report(std::current_exception());

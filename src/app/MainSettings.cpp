@@ -3,6 +3,7 @@
 #include "app/Main.h"
 
 void TFormSS::InitScrollBars() {}
+void TFormSS::FillSettingsPanel() {}
 void TFormSS::UpdateSettingsControls() {}
 void TFormSS::SetHints() {}
 void TFormSS::chkMusicClick(TObject*) {}

@@ -1,29 +1,144 @@
 // The scene's tick and the rules by which the saver closes: the idle gate, the animation
 // slots, the page and music steps, keys, buttons, mouse movement and the close query.
-// Includes Main.h.
+// Includes Main.h and the platform's clocks.
 #include "app/Main.h"
+#include "platform/system/Clock.h"
 
 bool IdleSeen = false;
 uint32_t LastSlot = 0;
 
-void TFormSS::tmrSceneTimer(TObject*) {}
+namespace {
+// The animation slot of 50 ms that Now falls in, counted from the start.
+constexpr uint32_t SlotMs = 50;
+
+// Whether a slot number divisible by Period lies in the N slots from First on.
+bool SlotDue(uint32_t First, uint32_t N, uint32_t Period) {
+    if (N >= Period)
+        return true;
+    for (uint32_t i = 0; i < N; ++i)
+        if ((First + i) % Period == 0)
+            return true;
+    return false;
+}
+
+// Clears a flag on every way out of the tick.
+struct TTickGuard {
+    bool& Flag;
+    explicit TTickGuard(bool& F) : Flag(F) { Flag = true; }
+    ~TTickGuard() { Flag = false; }
+};
+} // namespace
+
+uint32_t DeadlineAfter(uint32_t Delay) {
+    const uint32_t t = GetTickCount() + Delay;
+    // 0 stands for "none".
+    return t != 0 ? t : 1;
+}
+
+template <class Step> void TFormSS::RunStep(bool& Off, Step&& Work) {
+    try {
+        Work();
+    } catch (...) {
+        // Off first: the box pumps the timer, and the feature must not fail into it again.
+        Off = true;
+        Application->HandleException(this);
+    }
+}
+
+void TFormSS::tmrSceneTimer(TObject*) {
+    if (!IdleSeen || imgScene == nullptr || Closing || InTick || !SceneReady)
+        return;
+    // Before anything else: a modal box opened below pumps this timer, and must not tick.
+    TTickGuard running(InTick);
+    IdleSeen = false;
+    SetGraceTicks(GetGraceTicks() + 1);
+    const uint32_t now = timeGetTime();
+    const uint32_t slot = (now - StartTime) / SlotMs;
+    const int32_t passed = static_cast<int32_t>(slot - LastSlot);
+    const uint32_t n = passed > 0 ? static_cast<uint32_t>(passed) : 0;
+    // However late the tick, each animation steps at most once.
+    const bool flame = SlotDue(LastSlot, n, 3);
+    const bool swing = SlotDue(LastSlot, n, 7);
+    const bool clock = SlotDue(LastSlot, n, 23);
+    LastSlot = slot;
+
+    if (PageState == 0 && !AnimationOff)
+        RunStep(AnimationOff, [&] {
+            TKX7ImageData* screen = ScreenImage();
+            if (screen == nullptr)
+                return;
+            AnimateScene(screen, flame, swing, clock, true);
+            DrawNotice();
+            DrawDesk(screen, true);
+            if (NextMouseTime != 0 && DeadlinePassed(NextMouseTime, now))
+                AnimateMouse();
+        });
+    if (!PagesOff && DeadlinePassed(NextPageTime, now))
+        RunStep(PagesOff, [&] { StepPage(); });
+    if (MusicStartTime != 0 && DeadlinePassed(MusicStartTime, now)) {
+        MusicStartTime = 0;
+        SetGraceTicks(0);
+        if (!MusicOff)
+            RunStep(MusicOff, [&] { StartDueSong(); });
+    }
+}
+
 void TFormSS::AppIdle(TObject*, bool& Done) {
+    if (MouseMoves > 0)
+        SetMouseMoves(static_cast<uint16_t>(MouseMoves - 1));
+    IdleSeen = true;
     Done = true;
 }
-void TFormSS::FormKeyDown(TObject*, WORD&, TShiftState) {}
-void TFormSS::FormMouseDown(TObject*, TMouseButton, TShiftState, int32_t, int32_t) {}
-void TFormSS::FormMouseMove(TObject*, TShiftState, int32_t, int32_t) {}
+
+void TFormSS::FormKeyDown(TObject*, WORD&, TShiftState) {
+    if ((ModeFlags & (mfPreview | mfSaver)) != 0 && GetGraceTicks() >= 5)
+        RequestClose();
+}
+
+void TFormSS::FormMouseDown(TObject*, TMouseButton, TShiftState, int32_t, int32_t) {
+    if (GetGraceTicks() >= 5)
+        RequestClose();
+}
+
+void TFormSS::FormMouseMove(TObject*, TShiftState, int32_t, int32_t) {
+    if ((ModeFlags & mfSaver) == 0)
+        return;
+    if (GetGraceTicks() < 5 || MouseMoves < 6)
+        SetMouseMoves(static_cast<uint16_t>(MouseMoves + 2));
+    else
+        RequestClose();
+}
+
 void TFormSS::RequestClose() {
     Closing = true;
     Close();
 }
+
 void TFormSS::FormCloseQuery(TObject*, bool& CanClose) {
-    CanClose = true;
+    bool agreed = false;
+    try {
+        agreed = ScrSav->VerifyPassword();
+    } catch (...) {
+        CanClose = false;
+        SetGraceTicks(0);
+        Closing = false;
+        throw;
+    }
+    if (agreed) {
+        StoreMusicState();
+        CanClose = true;
+        return;
+    }
+    CanClose = false;
+    SetGraceTicks(0);
+    Closing = false;
 }
+
 void TFormSS::SetGraceTicks(int32_t Value) {
     if (Tag != Value)
         Tag = Value;
 }
+
 void TFormSS::SetMouseMoves(uint16_t Value) {
     if (MouseMoves != Value)
         MouseMoves = Value;

@@ -2,34 +2,26 @@
 #include <gtest/gtest.h>
 
 #include "app/Main.h"
+#include "app/scene_fixture.h"
 #include "platform/backend/headless/Headless.h"
 #include "platform/system/WinUser.h"
 #include "saverhost/saverhost_testenv.h"
 
 namespace {
 
-class MainFormTest : public ::testing::Test {
+// The units are up, with the built data as the application folder, as in a real start.
+class MainFormTest : public scenetest::SaverTest {
 protected:
     void SetUp() override {
-        ResetHeadless();
-        ResetWindowSystem();
-        InitForms();
-        Application->SetTitle(u"Vellicort Screen Saver");
-        ModeFlags = 0;
-    }
-    void TearDown() override {
-        DoneApplication();
-        DoneForms();
-        FormSS = nullptr;
-        ModeFlags = 0;
-        SetArguments({});
+        SaverTest::SetUp();
+        InitializeUnits();
+        UnitsUp = true;
     }
     TFormSS& Start(std::initializer_list<const char*> Args) {
         SetArguments(Args);
         Application->CreateForm(FormSS);
         return *FormSS;
     }
-    TTestFolders Dirs;
 };
 
 TEST_F(MainFormTest, TheResourceBuildsTheFormAndItsComponents) {

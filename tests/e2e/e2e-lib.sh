@@ -66,3 +66,15 @@ start_in_preview() { # starts the program with /p inside a 152 x 112 parent made
   [ "$w" = 152 ] && [ "$h" = 112 ] || fail "child is ${w}x${h}, expected 152x112"
   [ "$up" = "$parent" ] || fail "child's parent is $up, expected $parent"
 }
+
+use_test_home() { # private user folders; $root: the data root, $tmp/app: the application folder
+  export XDG_RUNTIME_DIR=$tmp/run XDG_DATA_HOME=$tmp/data XDG_CONFIG_HOME=$tmp/config
+  export HOME=$tmp/home VLSCRSAV_SYSTEM_DIR=$tmp/system
+  mkdir -p "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME" "$HOME" "$VLSCRSAV_SYSTEM_DIR"
+  chmod 700 "$XDG_RUNTIME_DIR"
+  root="$XDG_DATA_HOME/Hearthplay/Vellicort Screen Saver"
+  mkdir -p "$root/dat" "$root/mid" "$tmp/app"
+  # The image library the build made (VLS_DATA: its app/, dat/ and mid/ folders).
+  cp "$VLS_DATA/app/VLScrSav.kx7" "$tmp/app/"
+  prefs="$root/Vellicort Screen Saver.ini"
+}

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # End-to-end cases of the saver's start-up on a real display: one mode per case.
 # Usage: host_cases.sh CASE PROGRAM. Needs DISPLAY (see run-xvfb), XCHECK, HOST_XCLOSE and
-# HOST_FAKE_SYSTEM (the folder of the stand-in password libraries).
+# HOST_FAKE_SYSTEM (the folder of the stand-in password libraries) and VLS_DATA (the data the
+# build made: app/, dat/, mid/).
 #   saver     /s: a full-screen, borderless, topmost window; closed, it ends with status 0
 #   preview   /p <id>: a 152 x 112 child of the given window
 #   settings  /c: a centred dialog the size of the settings panel
@@ -15,13 +16,7 @@ program=$2
 . "$(dirname "$0")/e2e-lib.sh"
 
 # A private set of user folders and an installed-layout preferences file.
-export XDG_RUNTIME_DIR=$tmp/run XDG_DATA_HOME=$tmp/data XDG_CONFIG_HOME=$tmp/config
-export HOME=$tmp/home VLSCRSAV_SYSTEM_DIR=$tmp/system
-mkdir -p "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME" "$HOME" "$VLSCRSAV_SYSTEM_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-root="$XDG_DATA_HOME/Hearthplay/Vellicort Screen Saver"
-mkdir -p "$root" "$tmp/app"
-prefs="$root/Vellicort Screen Saver.ini"
+use_test_home
 printf '[General]\r\nHomePath=%s\r\nPlayMusic=2\r\n' "$tmp/app" >"$prefs"
 
 # The end of the run normalised the preferences: "PlayMusic" 2 reads as true, written as 1.

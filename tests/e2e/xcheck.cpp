@@ -22,6 +22,8 @@ int Usage() {
                          "       xcheck props WINDOW               (above, borderless)\n"
                          "       xcheck expect WINDOW X Y W H RRGGBB\n"
                          "       xcheck count WINDOW X Y W H MAXRGB (pixels no brighter)\n"
+                         "       xcheck hash WINDOW X Y W H        (a checksum of the pixels)\n"
+                         "       xcheck ppm WINDOW X Y W H FILE    (the pixels as a PPM picture)\n"
                          "       xcheck parent W H                 (prints the id, then stays)\n"
                          "       xcheck intern-motif               (as a window manager would)\n");
     return 2;
@@ -194,6 +196,34 @@ int Count(Display* d, Window w, int x, int y, int wd, int ht, unsigned long Max)
     return 0;
 }
 
+// FNV-1a over the pixels: two reads of an animated area differ.
+int Hash(Display* d, Window w, int x, int y, int wd, int ht) {
+    const std::vector<unsigned long> px = Read(d, w, x, y, wd, ht);
+    if (px.empty())
+        return 1;
+    unsigned long long h = 1469598103934665603ull;
+    for (unsigned long p : px)
+        h = (h ^ p) * 1099511628211ull;
+    std::printf("%016llx\n", h);
+    return 0;
+}
+
+// The pixels as a binary PPM, for a person to look at when a check fails.
+int Ppm(Display* d, Window w, int x, int y, int wd, int ht, const char* File) {
+    const std::vector<unsigned long> px = Read(d, w, x, y, wd, ht);
+    std::FILE* f = px.empty() ? nullptr : std::fopen(File, "wb");
+    if (!f)
+        return 1;
+    std::fprintf(f, "P6\n%d %d\n255\n", wd, ht);
+    for (unsigned long p : px) {
+        const unsigned char rgb[3] = {static_cast<unsigned char>(p >> 16),
+                                      static_cast<unsigned char>(p >> 8),
+                                      static_cast<unsigned char>(p)};
+        std::fwrite(rgb, 1, 3, f);
+    }
+    return std::fclose(f) == 0 ? 0 : 1;
+}
+
 int Parent(Display* d, int wd, int ht) {
     const Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 10, 10, static_cast<unsigned>(wd),
                                          static_cast<unsigned>(ht), 0, 0, 0x404040);
@@ -250,6 +280,12 @@ int main(int argc, char** argv) {
     } else if (cmd == "count" && argc == 8) {
         rc = Count(d, Number(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]),
                    std::atoi(argv[6]), std::strtoul(argv[7], nullptr, 16));
+    } else if (cmd == "hash" && argc == 7) {
+        rc = Hash(d, Number(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]),
+                  std::atoi(argv[6]));
+    } else if (cmd == "ppm" && argc == 8) {
+        rc = Ppm(d, Number(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]),
+                 std::atoi(argv[6]), argv[7]);
     } else if (cmd == "intern-motif" && argc == 2) {
         // SDL writes the frame hints only when a window manager has made their atom known.
         XInternAtom(d, "_MOTIF_WM_HINTS", False);

@@ -1,0 +1,197 @@
+// The scene's tick: its gate, the animation slots, the grace ticks, the mouse-move counter,
+// refused closes, failing steps and deadlines across the tick counter's wrap.
+#include "app/scene_fixture.h"
+
+#include "platform/system/Clock.h"
+#include "platform/system/WinTypes.h"
+
+namespace scenetest {
+namespace {
+
+class TickTest : public SaverTest {
+protected:
+    TFormSS& StartShown(std::initializer_list<const char*> Args = {"/s"}) {
+        TFormSS& f = Start(Args);
+        Show();
+        return f;
+    }
+    // One tick by hand, as if the application had just been idle.
+    void Tick(TFormSS& F) {
+        IdleSeen = true;
+        F.tmrSceneTimer(nullptr);
+    }
+    struct TSteps {
+        bool Flame, Swing, Clock;
+    };
+    // Which animations one tick stepped: a flame always changes frame, the pendulum moves or
+    // turns, and a clock step writes the face marker.
+    TSteps TickAndSee(TFormSS& F) {
+        const uint16_t flame = F.LastFlame, swing = F.LastSwing;
+        const bool rising = F.PendulumRising;
+        F.ClockMinute = 255;
+        Tick(F);
+        return {F.LastFlame != flame, F.LastSwing != swing || F.PendulumRising != rising,
+                F.ClockMinute != 255};
+    }
+};
+
+TEST_F(TickTest, SlotsStepEachAnimationAtMostOncePerTick) {
+    TFormSS& f = StartShown();
+    LastSlot = 0;
+    // The first working tick covers slots 0 to 19: everything steps.
+    H->AdvanceMs(1000 - (timeGetTime() - StartTime));
+    TSteps s = TickAndSee(f);
+    EXPECT_TRUE(s.Flame && s.Swing && s.Clock);
+    EXPECT_EQ(LastSlot, 20u);
+    // Slot 20 alone is due for nothing.
+    H->AdvanceMs(50);
+    s = TickAndSee(f);
+    EXPECT_FALSE(s.Flame || s.Swing || s.Clock);
+    // 400 ms late: slots 21 to 28 hold three flame slots, one swing, one clock, but each
+    // animation makes one step.
+    H->AdvanceMs(400);
+    const uint16_t swing = f.LastSwing;
+    s = TickAndSee(f);
+    EXPECT_TRUE(s.Flame && s.Swing && s.Clock);
+    EXPECT_LE(std::abs(int(f.LastSwing) - int(swing)), 1);
+    EXPECT_EQ(LastSlot, 29u);
+}
+
+TEST_F(TickTest, ATickWithoutAnIdlePassOrDuringACloseIsDropped) {
+    TFormSS& f = StartShown();
+    Tick(f);
+    const int32_t grace = f.GetGraceTicks();
+    EXPECT_FALSE(IdleSeen);
+    H->AdvanceMs(55);
+    f.tmrSceneTimer(nullptr);
+    EXPECT_EQ(f.GetGraceTicks(), grace);
+    f.Closing = true;
+    Tick(f);
+    EXPECT_EQ(f.GetGraceTicks(), grace);
+    EXPECT_TRUE(IdleSeen); // left as it was
+}
+
+TEST_F(TickTest, KeysCloseOnlyAfterFiveTicksSinceStartOrSinceASongCameDue) {
+    TFormSS& f = StartShown();
+    RunTicks(3);
+    H->KeyDown(Window, VK_ESCAPE);
+    Application->ProcessMessages();
+    EXPECT_FALSE(Application->Terminated());
+    EXPECT_FALSE(f.Closing);
+    RunTicks(2);
+    // A song start comes due: the grace count starts again.
+    f.MusicStartTime = GetTickCount();
+    RunUntil([&] { return f.MusicStartTime == 0; });
+    EXPECT_EQ(f.GetGraceTicks(), 0);
+    RunTicks(4);
+    H->KeyDown(Window, VK_ESCAPE);
+    Application->ProcessMessages();
+    EXPECT_FALSE(Application->Terminated());
+    RunTicks(1);
+    H->MouseButton(Window, 1, true, 20, 20);
+    Application->ProcessMessages();
+    EXPECT_TRUE(Application->Terminated());
+}
+
+TEST_F(TickTest, SingleMovesDieAwayAndContinuedMovementCloses) {
+    StartShown();
+    RunTicks(6);
+    for (int i = 0; i < 3; ++i) {
+        H->MouseMove(Window, 100 + i, 100);
+        RunFor(500);
+    }
+    EXPECT_EQ(FormSS->MouseMoves, 0);
+    EXPECT_FALSE(Application->Terminated());
+    int moves = 0;
+    while (!Application->Terminated() && moves < 50) {
+        H->MouseMove(Window, 200 + moves, 100);
+        Application->ProcessMessages(); // the move, then one idle pass before the next
+        Application->HandleMessage();
+        ++moves;
+    }
+    EXPECT_TRUE(Application->Terminated());
+    EXPECT_GE(moves, 4);
+    EXPECT_LE(moves, 12);
+}
+
+TEST_F(TickTest, MouseMovementNeverClosesThePreview) {
+    const std::string id = std::to_string(H->AddForeignWindow(u"preview", 152, 112));
+    StartShown({"/p", id.c_str()});
+    RunTicks(6);
+    for (int i = 0; i < 40; ++i) {
+        H->MouseMove(Window, i % 100, 5);
+        Application->ProcessMessages();
+    }
+    EXPECT_FALSE(Application->Terminated());
+    EXPECT_EQ(FormSS->MouseMoves, 0);
+    H->KeyDown(Window, 'A');
+    Application->ProcessMessages();
+    EXPECT_TRUE(Application->Terminated());
+}
+
+TEST_F(TickTest, ARefusedCloseLeavesTheSceneRunningAndRestartsTheGraceCount) {
+    TFakeSystem system(Dirs);
+    TFakePasswordState* state = system.Install(VLS_FAKE_PASSWORD_LIB, "PASSWORD.CPL");
+    ASSERT_NE(state, nullptr);
+    state->Answer = 0;
+    system.WriteRegistry("\"ScreenSaveUsePassword\"=dword:00000001\n");
+    TFormSS& f = StartShown();
+    RunTicks(6);
+    H->KeyDown(Window, VK_SPACE);
+    Application->ProcessMessages();
+    EXPECT_EQ(state->Verifies, 1);
+    EXPECT_FALSE(Application->Terminated());
+    EXPECT_FALSE(f.Closing);
+    EXPECT_EQ(f.GetGraceTicks(), 0);
+    RunTicks(3);
+    EXPECT_EQ(f.GetGraceTicks(), 3);
+    H->KeyDown(Window, VK_SPACE);
+    Application->ProcessMessages();
+    EXPECT_EQ(state->Verifies, 1); // within the new grace period: not even asked
+    RunTicks(2);
+    state->Answer = 1;
+    H->KeyDown(Window, VK_SPACE);
+    Application->ProcessMessages();
+    EXPECT_EQ(state->Verifies, 2);
+    EXPECT_TRUE(Application->Terminated());
+}
+
+TEST_F(TickTest, DeadlinesHoldAcrossTheWrapOfTheTickCounter) {
+    EXPECT_TRUE(DeadlinePassed(0xFFFFFFF0u, 0x10u));
+    EXPECT_FALSE(DeadlinePassed(0x10u, 0xFFFFFFF0u));
+    EXPECT_TRUE(DeadlinePassed(5, 5));
+    TFormSS& f = StartShown();
+    // Put the clock just before the wrap; the mouse of phase 8 comes due 4000 ms later.
+    H->AdvanceMs(0x100000000ull - (GetTickCount() + 1000));
+    f.SetScenePhase(8);
+    EXPECT_LT(f.NextMouseTime, 5000u);
+    RunFor(3000);
+    EXPECT_EQ(f.MouseFrame, 7);
+    const uint32_t due = f.NextMouseTime;
+    RunFor(3000);
+    // It stepped after the wrap, and its next deadline lies after it.
+    EXPECT_TRUE(DeadlinePassed(due, f.NextMouseTime) && f.NextMouseTime != due);
+    EXPECT_GT(f.NextMouseTime, GetTickCount());
+}
+
+TEST_F(TickTest, AStepThatRaisesIsReportedOnceAndSwitchedOff) {
+    TFormSS& f = StartShown();
+    // The mouse layer goes away under a phase with a mouse: its next step cannot find it.
+    f.SetScenePhase(8);
+    Screen()->RemoveLayer(f.imgDesk->GetImage());
+    H->KeyToNewestAt(H->NowMs() + 4200, VK_RETURN);
+    RunFor(5000);
+    EXPECT_TRUE(f.AnimationOff);
+    int boxes = 0;
+    for (const auto& [id, w] : H->Windows())
+        boxes += w.Caption == u"Vellicort Screen Saver";
+    EXPECT_EQ(boxes, 1);
+    // The scene still ticks and closes.
+    RunTicks(6);
+    H->KeyDown(Window, VK_ESCAPE);
+    Application->ProcessMessages();
+    EXPECT_TRUE(Application->Terminated());
+}
+
+} // namespace
+} // namespace scenetest

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# End-to-end cases of the running scene on a real display, read back as a person sees it.
+# Usage: scene_cases.sh CASE PROGRAM. Needs DISPLAY (run-xvfb, with VLS_XVFB_SCREEN for the
+# screen size), XCHECK and VLS_DATA (the data the build made: app/, dat/, mid/).
+#   saver    /s on 1920 x 1080: the scene scaled to 1296 x 972 at (312, 54), black around it,
+#            animating; a key after the grace ticks ends it with status 0 within a second
+#   preview  /p <id>: the 133 x 100 scene at (9, 6) inside a 152 x 112 parent
+set -u
+case_name=$1
+program=$2
+# shellcheck source=e2e-lib.sh
+. "$(dirname "$0")/e2e-lib.sh"
+
+use_test_home
+cp "$VLS_DATA/dat/quizinfo.dat" "$root/dat/"
+# A long page interval keeps the pages out of these reads; no music.
+printf '[General]\r\nHomePath=%s\r\nPlayMusic=0\r\nIntervalMode=2\r\n' "$tmp/app" >"$prefs"
+
+black() { # window x y w h: how many pixels are black
+  "$XCHECK" count "$@" 000000 || fail "could not read the window"
+}
+
+case $case_name in
+saver)
+  "$XCHECK" intern-motif || fail "no display"
+  start /s
+  find_window
+  sleep 1
+  # Around the scene the form is black; inside, the scene's colours.
+  [ "$(black "$win" 0 0 312 1080)" = $((312 * 1080)) ] || fail "left of the scene is not black"
+  [ "$(black "$win" 1608 0 312 1080)" = $((312 * 1080)) ] || fail "right of the scene is not black"
+  [ "$(black "$win" 312 0 1296 54)" = $((1296 * 54)) ] || fail "above the scene is not black"
+  [ "$(black "$win" 312 1026 1296 54)" = $((1296 * 54)) ] || fail "below the scene is not black"
+  inside=$(black "$win" 312 54 1296 972)
+  [ "$inside" -lt $((1296 * 972 / 20)) ] || fail "the scene is $inside pixels black"
+  # The fire, the lights and the pendulum move between two reads a second apart.
+  first=$("$XCHECK" hash "$win" 312 54 1296 972)
+  sleep 1
+  second=$("$XCHECK" hash "$win" 312 54 1296 972)
+  [ "$first" != "$second" ] || fail "the scene did not change in a second"
+  xdotool windowfocus --sync "$win" key Escape || fail "xdotool could not send the key"
+  expect_exit_0 10
+  ;;
+preview)
+  start_in_preview
+  sleep 1
+  # The form is black around the 133 x 100 scene at (9, 6).
+  [ "$(black "$child" 0 0 9 112)" = $((9 * 112)) ] || fail "left of the preview scene not black"
+  [ "$(black "$child" 142 0 10 112)" = $((10 * 112)) ] || fail "right of the preview scene not black"
+  inside=$(black "$child" 9 6 133 100)
+  [ "$inside" -lt $((133 * 100 / 20)) ] || fail "the preview scene is $inside pixels black"
+  close_window_pid=$pid
+  kill "$parent_pid"
+  wait "$parent_pid" 2>/dev/null
+  pid=$close_window_pid
+  expect_exit_0
+  ;;
+*)
+  fail "unknown case $case_name"
+  ;;
+esac
+echo "PASS: $case_name"
