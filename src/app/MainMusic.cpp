@@ -28,6 +28,8 @@ void TFormSS::StartDueSong() {
 }
 
 void TFormSS::StoreMusicState() {
+    // Music that is off needs no fresh look for a device, which would open the sound card
+    // only to close it again on the way out.
     if ((ModeFlags & mfSaver) && Preferences != nullptr)
-        Preferences->PlayMusic = MidiDevicePresent() && MusicEnabled;
+        Preferences->PlayMusic = MusicEnabled && MidiDevicePresent();
 }

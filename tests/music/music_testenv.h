@@ -49,6 +49,38 @@ public:
     }
 };
 
+// Gives the headless backend the real audio side on an SDL driver ("dummy" or "disk"; the
+// disk driver writes to DiskFile, with 1 ms between buffers).
+inline void UseSdlAudio(THeadlessBackend& H, const char* Driver, const std::string& DiskFile) {
+    setenv("SDL_AUDIODRIVER", Driver, 1);
+    setenv("SDL_DISKAUDIOFILE", DiskFile.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "1", 1);
+    H.SetAudio(MakeSdlAudio());
+}
+inline void EndSdlAudio(THeadlessBackend& H) {
+    H.SetAudio(nullptr);
+    unsetenv("SDL_AUDIODRIVER");
+    unsetenv("SDL_DISKAUDIOFILE");
+    unsetenv("SDL_DISKAUDIODELAY");
+}
+// Copies a test song into Folder under another name.
+inline void AddTestSong(const std::string& Folder, const std::string& Fixture,
+                        const std::string& As) {
+    std::filesystem::copy_file(std::string(VLS_TEST_SONG_DIR) + "/" + Fixture + ".mid", Folder + As,
+                               std::filesystem::copy_options::overwrite_existing);
+}
+// Handles messages, waiting for other threads' posts, until Done holds. The virtual clock
+// stands still meanwhile: songs end on the audio thread's own time.
+template <class F> void PumpUntil(THeadlessBackend& H, F Done) {
+    while (!Done()) {
+        Application->ProcessMessages();
+        if (Done())
+            return;
+        BackendEvent e;
+        H.WaitEvent(e, -1);
+    }
+}
+
 class MusicTest : public ::testing::Test {
 protected:
     // Drivers: "dummy" or "disk"; none: the machine has no sound (the headless default).
@@ -59,13 +91,9 @@ protected:
             FinalizeMusic();
         DoneApplication();
         DoneForms();
+        EndSdlAudio(*H);
         ResetHeadless();
         ResetWindowSystem();
-        std::error_code ec;
-        std::filesystem::remove(DiskFile, ec);
-        unsetenv("SDL_AUDIODRIVER");
-        unsetenv("SDL_DISKAUDIOFILE");
-        unsetenv("SDL_DISKAUDIODELAY");
     }
 
     // Driver as for UseDriver, nullptr for none; WithOwner: a plain main form to own players.
@@ -86,16 +114,9 @@ protected:
         if (Driver != nullptr)
             UseDriver(Driver);
     }
-    void UseDriver(const char* Driver) {
-        setenv("SDL_AUDIODRIVER", Driver, 1);
-        setenv("SDL_DISKAUDIOFILE", DiskFile.c_str(), 1);
-        setenv("SDL_DISKAUDIODELAY", "1", 1);
-        H->SetAudio(MakeSdlAudio());
-    }
-    // Copies a test song into the music folder under another name.
+    void UseDriver(const char* Driver) { UseSdlAudio(*H, Driver, DiskFile); }
     void AddSong(const std::string& Fixture, const std::string& As) {
-        std::filesystem::copy_file(std::string(VLS_TEST_SONG_DIR) + "/" + Fixture + ".mid",
-                                   SongDir + As, std::filesystem::copy_options::overwrite_existing);
+        AddTestSong(SongDir, Fixture, As);
     }
     String Folder() const { return FromUtf8(SongDir); }
     TMidiPlayer* MakePlayer(bool AutoInit = true) {
@@ -105,18 +126,8 @@ protected:
         p->SetOnNotify(TNotifyEvent(&Log, &TNoticeLog::Notice));
         return p;
     }
-    // Handles messages, waiting for the audio thread's posts, until Done holds.
-    template <class F> void PumpUntil(F Done) {
-        while (!Done()) {
-            Application->ProcessMessages();
-            if (Done())
-                return;
-            BackendEvent e;
-            H->WaitEvent(e, -1);
-        }
-    }
     void PumpNoticesUntil(size_t Count) {
-        PumpUntil([&] { return Log.Count() >= Count; });
+        PumpUntil(*H, [&] { return Log.Count() >= Count; });
     }
 
     TTestFolders Dirs;

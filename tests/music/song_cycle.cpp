@@ -1,16 +1,13 @@
-// The saver's song cycle through the main form's music calls: the first song 2 s after the
-// start, the next 2 s after each end-of-song notice, none after a notice the close caused;
-// the music state stored at close; closing deferred while the music code handles messages;
-// and the song timer, which never outlives the player.
+// The saver's song cycle, run as the program runs it on the built data: the first song 2 s
+// after the start, the next 2 s after each end-of-song notice, none after a notice the close
+// caused; the music state stored at close; closing deferred while the music code handles
+// messages; and the song timer, which never outlives the player.
 #include <chrono>
 #include <thread>
 
-#include "app/Main.h"
-#include "app/Paths.h"
-#include "app/Prefs.h"
+#include "app/scene_fixture.h"
 #include "music_testenv.h"
 #include "platform/system/Clock.h"
-#include "saverhost/saverhost_testenv.h"
 
 namespace {
 
@@ -28,67 +25,57 @@ public:
     bool SongPlaying(AudioSong) override { return false; }
 };
 
-class SongCycle : public MusicTest {
+class SongCycle : public scenetest::SaverTest {
 protected:
-    void SetUp() override {
-        Begin(nullptr, false);
-        InitializeMusic();
-        Preferences = new TVellicortPrefs;
-        Preferences->PlayMusic = true;
-        MidPath = Folder();
-        ModeFlags = 0;
-    }
     void TearDown() override {
-        DoneApplication();
-        FormSS = nullptr;
-        delete Preferences;
-        Preferences = nullptr;
-        MidPath.clear();
-        ModeFlags = 0;
-        SetArguments({});
-        MusicTest::TearDown();
+        SaverTest::TearDown();
+        EndSdlAudio(*H);
     }
-    TFormSS& Start(std::initializer_list<const char*> Args) {
-        SetArguments(Args);
-        Application->CreateForm(FormSS);
-        FormSS->Show();
-        return *FormSS;
+    void UseDriver(const char* Driver) { UseSdlAudio(*H, Driver, Dirs.Root + "/audio.raw"); }
+    void AddSong(const std::string& Fixture) {
+        AddTestSong(Root + "mid/", Fixture, Fixture + ".mid");
     }
-    // The tick's music step, once the schedule has come due.
-    void TickWhenDue(TFormSS& F) {
+    // The tick's music step, once the schedule has come due, without the rest of the tick.
+    void StartWhenDue(TFormSS& F) {
         ASSERT_NE(F.MusicStartTime, 0u);
         H->AdvanceMs(F.MusicStartTime - GetTickCount());
-        ASSERT_TRUE(DeadlinePassed(F.MusicStartTime, GetTickCount()));
-        F.StartDueSong();
         F.MusicStartTime = 0;
+        F.StartDueSong();
     }
 };
 
-// Stands in for the close rules: any key asks the form to close.
-class TCloseOnKey : public TObject {
-public:
-    void Key(TObject*, WORD&, TShiftState) { FormSS->RequestClose(); }
-};
-
-TEST_F(SongCycle, SongsStartTwoSecondsAfterTheStartAndAfterEachEnd) {
-    UseDriver("disk");
-    AddSong("chime", "chime.mid");
+TEST_F(SongCycle, TheFirstSongStartsTwoSecondsAfterTheStart) {
+    UseDriver("dummy");
+    AddSong("chime");
     TFormSS& f = Start({"/s"});
     EXPECT_EQ(ModeFlags, mfSaver);
     TMidiPlayer* p = MidiPlayer;
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->Owner(), &f);
     EXPECT_TRUE(MusicEnabled);
-    EXPECT_EQ(p->Folder, Folder());
+    EXPECT_EQ(p->Folder, MidPath);
     EXPECT_EQ(f.MusicStartTime, GetTickCount() + 2000);
+    const uint64_t start = H->NowMs();
+    Show();
+    RunUntil([&] { return p->Current == 1; });
+    EXPECT_GE(H->NowMs() - start, 2000u);
+    EXPECT_LT(H->NowMs() - start, 2000u + 120);
+    EXPECT_EQ(p->SongName, "chime");
+    EXPECT_EQ(p->MediaPlayer()->Mode(), mpPlaying);
+    EXPECT_EQ(f.MusicStartTime, 0u);
+    EXPECT_NE(SongTimerID, 0u);
+}
 
+TEST_F(SongCycle, EachNextSongStartsTwoSecondsAfterTheLastOnesNotice) {
+    UseDriver("disk");
+    AddSong("chime");
+    TFormSS& f = Start({"/s"});
+    TMidiPlayer* p = MidiPlayer;
     for (int song = 0; song < 2; ++song) {
-        TickWhenDue(f);
+        StartWhenDue(f);
         EXPECT_EQ(p->Current, 1);
-        EXPECT_EQ(p->SongName, "chime");
-        EXPECT_NE(SongTimerID, 0u);
-        // The end of the song, on the audio thread's time; the virtual clock stands still.
-        PumpUntil([&] { return f.MusicStartTime != 0; });
+        EXPECT_EQ(p->MediaPlayer()->Mode(), mpPlaying);
+        PumpUntil(*H, [&] { return f.MusicStartTime != 0; });
         EXPECT_EQ(f.MusicStartTime, GetTickCount() + 2000) << song;
         EXPECT_EQ(p->Current, -1);
         EXPECT_EQ(p->MediaPlayer()->Mode(), mpNotReady);
@@ -98,9 +85,9 @@ TEST_F(SongCycle, SongsStartTwoSecondsAfterTheStartAndAfterEachEnd) {
 
 TEST_F(SongCycle, ARequestWhileTheSongPlaysAndTheCloseCausedNoticeScheduleNothing) {
     UseDriver("dummy");
-    AddSong("chime", "chime.mid");
+    AddSong("chime");
     TFormSS& f = Start({"/s"});
-    TickWhenDue(f);
+    StartWhenDue(f);
     TMidiPlayer* p = MidiPlayer;
     const UINT device = p->MediaPlayer()->DeviceID();
     const uint32_t timer = SongTimerID;
@@ -119,7 +106,7 @@ TEST_F(SongCycle, ARequestWhileTheSongPlaysAndTheCloseCausedNoticeScheduleNothin
 TEST_F(SongCycle, AnEmptyMusicFolderLeavesSlotOneCurrentAndSilent) {
     UseDriver("dummy");
     TFormSS& f = Start({"/s"});
-    TickWhenDue(f);
+    StartWhenDue(f);
     EXPECT_EQ(MidiPlayer.load()->Current, 1);
     EXPECT_EQ(MidiPlayer.load()->MediaPlayer()->Mode(), mpNotReady);
     EXPECT_TRUE(IsSongPlaying());
@@ -128,7 +115,9 @@ TEST_F(SongCycle, AnEmptyMusicFolderLeavesSlotOneCurrentAndSilent) {
 }
 
 TEST_F(SongCycle, TheMusicStateIsStoredOnlyInSaverMode) {
-    AddSong("chime", "chime.mid");
+    AddSong("chime");
+    const ForeignWindow parent = H->AddForeignWindow(u"preview", 152, 112);
+    const std::string id = std::to_string(parent);
     struct {
         const char* what;
         std::vector<const char*> args;
@@ -141,9 +130,9 @@ TEST_F(SongCycle, TheMusicStateIsStoredOnlyInSaverMode) {
         {"saver without a device", {"/s"}, nullptr, false, true, false},
         {"saver after a failure", {"/s"}, nullptr, true, true, false},
         {"saver with music off", {"/s"}, "dummy", false, false, false},
-        {"preview without a device", {"/p", "0"}, nullptr, false, true, true},
-        {"settings without a device", {"/c"}, nullptr, false, false, false},
-        {"settings with a device", {"/c"}, "dummy", false, true, true},
+        {"preview without a device", {"/p", id.c_str()}, nullptr, false, true, true},
+        {"settings without a device", {"/c"}, nullptr, false, true, true},
+        {"settings with music off", {"/c"}, "dummy", false, false, false},
     };
     for (const auto& c : cases) {
         if (c.driver)
@@ -152,6 +141,7 @@ TEST_F(SongCycle, TheMusicStateIsStoredOnlyInSaverMode) {
             H->SetAudio(std::make_unique<TFailingAudio>());
         else
             H->SetAudio(nullptr);
+        InitializeUnits();
         Preferences->PlayMusic = c.prefBefore;
         ModeFlags = 0;
         std::vector<const char*> argv{"vlscrsav"};
@@ -170,21 +160,22 @@ TEST_F(SongCycle, TheMusicStateIsStoredOnlyInSaverMode) {
         }
         FormSS->Free();
         FormSS = nullptr;
+        FinalizeUnits();
         H->SetAudio(nullptr);
     }
 }
 
 TEST_F(SongCycle, AKeyThatClosesTheSaverDuringTheMusicsMessagesWaitsForItToReturn) {
     UseDriver("dummy");
-    AddSong("chime", "chime.mid");
+    AddSong("chime");
     TFormSS& f = Start({"/s"});
-    TCloseOnKey closer;
-    f.OnKeyDown = TKeyEvent(&closer, &TCloseOnKey::Key);
-    const NativeWindow w = H->NewestWindow();
+    Show();
     for (int round = 0; round < 2; ++round) {
-        TickWhenDue(f);
+        StartWhenDue(f);
+        ASSERT_EQ(MidiPlayer.load()->Current, 1);
+        f.SetGraceTicks(5);
         const int32_t components = f.ComponentCount();
-        H->KeyDown(w, VK_ESCAPE);
+        H->KeyDown(Window, VK_ESCAPE);
         if (round == 0)
             MusicStop();
         else
@@ -194,19 +185,24 @@ TEST_F(SongCycle, AKeyThatClosesTheSaverDuringTheMusicsMessagesWaitsForItToRetur
         EXPECT_EQ(f.ComponentCount(), components);
         ASSERT_NE(MidiPlayer.load(), nullptr);
         EXPECT_EQ(MidiPlayer.load()->Current, -1);
+        EXPECT_EQ(MidiPlayer.load()->Owner(), &f);
         f.ScheduleMusic();
     }
 }
 
 TEST_F(SongCycle, TheSongTimerNeverOutlivesThePlayer) {
     UseDriver("dummy");
-    AddSong("chime", "chime.mid");
-    // Freed with its owner, whether or not the form said so first.
+    AddSong("chime");
+    InitializeUnits();
+    UnitsUp = true;
+    // Freed with its owner, whether or not the owner said so first.
     for (bool done : {true, false}) {
         TForm* owner = nullptr;
         Application->CreateForm(owner);
-        MusicInit(owner, true, nullptr, Folder());
+        owner->Show();
+        MusicInit(owner, true, nullptr, MidPath);
         MusicStart(1);
+        ASSERT_EQ(MidiPlayer.load()->MediaPlayer()->Mode(), mpPlaying);
         ASSERT_NE(SongTimerID, 0u);
         if (done)
             MusicDone();
