@@ -3,19 +3,12 @@
 // Runs the saver on the headless backend with the data the build made.
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
-#include "app/Main.h"
-#include "app/UnitList.h"
-#include "platform/backend/headless/Headless.h"
+#include "BenchSaver.h"
 #include "platform/system/Clock.h"
-#include "platform/system/Folders.h"
-#include "platform/system/SysUtils.h"
-#include "platform/system/Text.h"
-#include "platform/system/WinUser.h"
 
 namespace {
 
@@ -30,42 +23,8 @@ void BM_Memcpy(benchmark::State& State) {
     }
 }
 
-struct TSaver {
-    std::filesystem::path Root;
-    TSaver() {
-        Root = std::filesystem::temp_directory_path() / "vls-bench-scene";
-        std::filesystem::remove_all(Root);
-        const auto data = Root / "data" / "Hearthplay" / "Vellicort Screen Saver";
-        std::filesystem::create_directories(data / "dat");
-        std::filesystem::create_directories(Root / "run");
-        std::filesystem::copy_file(std::string(VLS_BENCH_DATA_DIR) + "/dat/quizinfo.dat",
-                                   data / "dat" / "quizinfo.dat");
-        std::FILE* ini = std::fopen((data / "Vellicort Screen Saver.ini").c_str(), "wb");
-        std::fprintf(ini, "[General]\r\nHomePath=%s/app\r\nIntervalMode=2\r\n", VLS_BENCH_DATA_DIR);
-        std::fclose(ini);
-        SetEnvironmentOverride(u"XDG_DATA_HOME", FromUtf8((Root / "data").string()));
-        SetEnvironmentOverride(u"XDG_RUNTIME_DIR", FromUtf8((Root / "run").string()));
-        ResetWindowSystem();
-        ResetHeadless().SetScreenSize(1920, 1080);
-        InitForms();
-        InitializeUnits();
-        const char* argv[] = {"vlscrsav", "/s"};
-        SetCommandLine(2, argv);
-        Application->CreateForm(FormSS);
-        FormSS->Show();
-        Application->ProcessMessages();
-    }
-    ~TSaver() {
-        DoneApplication();
-        FormSS = nullptr;
-        FinalizeUnits();
-        DoneForms();
-        std::filesystem::remove_all(Root);
-    }
-};
-
 void BM_SteadyTick(benchmark::State& State) {
-    TSaver saver;
+    TBenchSaver saver("scene", "IntervalMode=2\r\n");
     THeadlessBackend& h = Headless();
     for (auto _ : State) {
         h.AdvanceMs(55);

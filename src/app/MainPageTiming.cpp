@@ -33,9 +33,11 @@ uint16_t CharReadMSecs() {
     return Preset(Preferences->ReadTimeMode, 5, 10, 20, Preferences->CustomCharReadMSecs);
 }
 
-// In 64 bits and saturated, so no length or rate can wrap the reading time to a short one.
+// In 64 bits and saturated, so no length or rate can wrap the reading time to a short one; a
+// length below 0 counts as no text.
 uint16_t PageDisplaySecs(int32_t Length) {
-    int64_t perChar = (static_cast<int64_t>(Length) * CharReadMSecs() + 500) / 1000;
+    const int64_t chars = std::max<int64_t>(Length, 0);
+    int64_t perChar = (chars * CharReadMSecs() + 500) / 1000;
     int64_t secs = BaseReadSecs() + perChar;
     return static_cast<uint16_t>(std::clamp<int64_t>(secs, 0, 65535));
 }

@@ -1,13 +1,19 @@
 // The trivia data file reader: loading, unscrambling, records and the joining of lines.
-// Includes ObfText.h, the platform's files and text conversion.
+// Includes ObfText.h, the platform's files, number formatting and text conversion.
 #include "app/ObfText.h"
 
 #include "platform/system/Files.h"
+#include "platform/system/SysUtils.h"
 #include "platform/system/Text.h"
 
 TObfText::TObfText(const String& FileName) : Stream(std::make_unique<TMemoryStream>()) {
-    if (FileExists(FileName))
-        Stream->LoadFromFile(FileName);
+    if (FileExists(FileName)) {
+        TFileStream file(FileName, fmOpenRead | fmShareDenyWrite);
+        if (file.GetSize() > static_cast<int64_t>(ObfMaxFileSize))
+            throw EObfTextTooLarge(FileName + u": larger than " + IntToStr(ObfMaxFileSize >> 20) +
+                                   u" MiB, not a trivia file");
+        Stream->LoadFromStream(file);
+    }
     Unscramble();
     Stream->SetPosition(0);
 }

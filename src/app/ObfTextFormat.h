@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // Fixed parameters of the scrambling; changing either makes every existing data file unreadable.
@@ -20,6 +21,8 @@ constexpr uint8_t ObfReservedLength = 255;
 constexpr char ObfContinuationMark = '+';
 // The page count is held in 8 bits: two lines per page.
 constexpr size_t ObfMaxPages = 255;
+// 255 pages of the longest lines stay far below this; a larger file is no trivia file.
+constexpr size_t ObfMaxFileSize = size_t{1} << 20;
 
 // One fixed-width decimal column of a page's header line. The stored field is the clamped
 // value minus Offset.
@@ -96,6 +99,17 @@ inline void ObfScramble(uint8_t* data, size_t size) {
             block(k)[i] ^= block(k + 1)[i];
     for (size_t i = 0; i < len; ++i)
         block(n - 1)[i] ^= block(0)[i];
+}
+
+// Records laid out one after another, each its length byte and its bytes, unscrambled. A record
+// longer than ObfMaxRecordLength is the caller's fault; its length byte keeps the low 8 bits.
+inline std::string ObfRecords(const std::vector<std::string>& Records) {
+    std::string out;
+    for (const std::string& r : Records) {
+        out.push_back(static_cast<char>(r.size()));
+        out += r;
+    }
+    return out;
 }
 
 // Empty records are dropped by the reader, so a writer pads its records with zero bytes until

@@ -78,3 +78,14 @@ use_test_home() { # private user folders; $root: the data root, $tmp/app: the ap
   cp "$VLS_DATA/app/VLScrSav.kx7" "$tmp/app/"
   prefs="$root/Vellicort Screen Saver.ini"
 }
+
+use_trivia_home() { # use_test_home, with the trivia file the build made in $root/dat
+  use_test_home
+  cp "$VLS_DATA/dat/quizinfo.dat" "$root/dat/"
+}
+
+start_saver() { # starts the program with /s on the display; its window into $win
+  "$XCHECK" intern-motif || fail "no display"
+  start /s
+  find_window
+}

@@ -20,35 +20,40 @@ black() { # window x y w h: how many pixels are black
   "$XCHECK" count "$@" 000000 || fail "could not read the window"
 }
 
+await_scene() { # window x y w h: until the area is drawn (at most 10 s on a loaded machine)
+  for _ in $(seq 100); do
+    [ "$(black "$@")" -lt $(($4 * $5 / 20)) ] && return 0
+    sleep 0.1
+  done
+  fail "the scene was not drawn at $2,$3 size $4x$5"
+}
+
 case $case_name in
 saver)
   "$XCHECK" intern-motif || fail "no display"
   start /s
   find_window
-  sleep 1
+  await_scene "$win" 312 54 1296 972
   # Around the scene the form is black; inside, the scene's colours.
   [ "$(black "$win" 0 0 312 1080)" = $((312 * 1080)) ] || fail "left of the scene is not black"
   [ "$(black "$win" 1608 0 312 1080)" = $((312 * 1080)) ] || fail "right of the scene is not black"
   [ "$(black "$win" 312 0 1296 54)" = $((1296 * 54)) ] || fail "above the scene is not black"
   [ "$(black "$win" 312 1026 1296 54)" = $((1296 * 54)) ] || fail "below the scene is not black"
-  inside=$(black "$win" 312 54 1296 972)
-  [ "$inside" -lt $((1296 * 972 / 20)) ] || fail "the scene is $inside pixels black"
   # The fire, the lights and the pendulum move between two reads a second apart.
   first=$("$XCHECK" hash "$win" 312 54 1296 972)
   sleep 1
   second=$("$XCHECK" hash "$win" 312 54 1296 972)
   [ "$first" != "$second" ] || fail "the scene did not change in a second"
+  # Past the grace ticks: a key ends the run at once (a second, two on a loaded machine).
   xdotool windowfocus --sync "$win" key Escape || fail "xdotool could not send the key"
-  expect_exit_0 10
+  expect_exit_0 20
   ;;
 preview)
   start_in_preview
-  sleep 1
+  await_scene "$child" 9 6 133 100
   # The form is black around the 133 x 100 scene at (9, 6).
   [ "$(black "$child" 0 0 9 112)" = $((9 * 112)) ] || fail "left of the preview scene not black"
   [ "$(black "$child" 142 0 10 112)" = $((10 * 112)) ] || fail "right of the preview scene not black"
-  inside=$(black "$child" 9 6 133 100)
-  [ "$inside" -lt $((133 * 100 / 20)) ] || fail "the preview scene is $inside pixels black"
   close_window_pid=$pid
   kill "$parent_pid"
   wait "$parent_pid" 2>/dev/null

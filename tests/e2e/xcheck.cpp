@@ -23,6 +23,7 @@ int Usage() {
                          "       xcheck expect WINDOW X Y W H RRGGBB\n"
                          "       xcheck count WINDOW X Y W H MAXRGB (pixels no brighter)\n"
                          "       xcheck hash WINDOW X Y W H        (a checksum of the pixels)\n"
+                         "       xcheck within WINDOW X Y W H LOWRGB HIGHRGB (pixels between)\n"
                          "       xcheck ppm WINDOW X Y W H FILE    (the pixels as a PPM picture)\n"
                          "       xcheck parent W H                 (prints the id, then stays)\n"
                          "       xcheck intern-motif               (as a window manager would)\n");
@@ -196,6 +197,25 @@ int Count(Display* d, Window w, int x, int y, int wd, int ht, unsigned long Max)
     return 0;
 }
 
+// Pixels whose every channel lies between those of Low and High.
+int Within(Display* d, Window w, int x, int y, int wd, int ht, unsigned long Low,
+           unsigned long High) {
+    const std::vector<unsigned long> px = Read(d, w, x, y, wd, ht);
+    if (px.empty())
+        return 1;
+    long n = 0;
+    for (unsigned long p : px) {
+        bool in = true;
+        for (int shift : {16, 8, 0}) {
+            const unsigned long c = (p >> shift) & 0xFF;
+            in = in && c >= ((Low >> shift) & 0xFF) && c <= ((High >> shift) & 0xFF);
+        }
+        n += in;
+    }
+    std::printf("%ld\n", n);
+    return 0;
+}
+
 // FNV-1a over the pixels: two reads of an animated area differ.
 int Hash(Display* d, Window w, int x, int y, int wd, int ht) {
     const std::vector<unsigned long> px = Read(d, w, x, y, wd, ht);
@@ -280,6 +300,10 @@ int main(int argc, char** argv) {
     } else if (cmd == "count" && argc == 8) {
         rc = Count(d, Number(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]),
                    std::atoi(argv[6]), std::strtoul(argv[7], nullptr, 16));
+    } else if (cmd == "within" && argc == 9) {
+        rc = Within(d, Number(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]),
+                    std::atoi(argv[6]), std::strtoul(argv[7], nullptr, 16),
+                    std::strtoul(argv[8], nullptr, 16));
     } else if (cmd == "hash" && argc == 7) {
         rc = Hash(d, Number(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]),
                   std::atoi(argv[6]));
