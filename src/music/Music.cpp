@@ -49,4 +49,5 @@ void FinalizeMusic() {
     delete PlayList;
     PlayList = nullptr;
     PlayListIndex = 0;
+    PlayListFolder.clear();
 }
