@@ -1,6 +1,7 @@
 // Drawing costs against plain memory copies: the opaque and the transparent full-surface
-// Draw, the scene-sized StretchDraw, and a one-pixel layer move on a full-HD host, which
-// touches only the union of the layer's two boxes. The ratios are printed after the run.
+// Draw, the scene-sized StretchDraw enlarged and shrunk, and a one-pixel layer move on a
+// full-HD host, which touches only the union of the layer's two boxes. The ratios are printed after
+// the run.
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -72,13 +73,22 @@ void BM_DrawTransparent_640x480(benchmark::State& State) {
     State.SetBytesProcessed(static_cast<int64_t>(State.iterations() * 640 * 480));
 }
 
-void BM_StretchDraw_640x480_to_1728x1296(benchmark::State& State) {
-    TSurface src(640, 480), dst(1728, 1296);
+void StretchWhole(benchmark::State& State, uint16_t W, uint16_t H) {
+    TSurface src(640, 480), dst(W, H);
     for (auto _ : State) {
         dst.Data->StretchDraw(dst.Data->GetBounds(), src.Data, src.Data->GetBounds());
         benchmark::ClobberMemory();
     }
-    State.SetBytesProcessed(static_cast<int64_t>(State.iterations() * 1728 * 1296));
+    State.SetBytesProcessed(static_cast<int64_t>(State.iterations() * W * H));
+}
+
+void BM_StretchDraw_640x480_to_1728x1296(benchmark::State& State) {
+    StretchWhole(State, 1728, 1296);
+}
+
+// Shrinking takes the row walk without the shuffle: the scene shown in a small window.
+void BM_StretchDraw_640x480_to_400x300(benchmark::State& State) {
+    StretchWhole(State, 400, 300);
 }
 
 // Bytes of the host that differ between two snapshots taken around one move, and the area of
@@ -128,6 +138,7 @@ BENCHMARK(BM_DrawOpaque_640x480)->Repetitions(5);
 BENCHMARK(BM_DrawTransparent_640x480)->Repetitions(5);
 BENCHMARK(BM_Memcpy_1728x1296)->Repetitions(5);
 BENCHMARK(BM_StretchDraw_640x480_to_1728x1296)->Repetitions(5);
+BENCHMARK(BM_StretchDraw_640x480_to_400x300)->Repetitions(5);
 BENCHMARK(BM_LayerMove_64x64_on_1920x1080);
 
 // Keeps each benchmark's best time per iteration so that the ratios can be printed at the end.

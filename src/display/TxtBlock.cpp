@@ -37,9 +37,11 @@ void TBGArea::Draw(TKX7ImageData* Dest, const TRect& Rect) const {
     }
 }
 
+// Without a first font the block lays nothing out, so its line metrics are only kept at 0.
 TTextBlock::TTextBlock(TKX7Font* Font, const String& ID)
-    : FontList(new TFontList), LineGap(static_cast<int8_t>(Font->RowPitch - Font->CellHeight)),
-      EmptyLineHeight(static_cast<int8_t>(Font->RowPitch)), Background(new TBGArea) {
+    : FontList(new TFontList),
+      LineGap(static_cast<int8_t>(Font ? Font->RowPitch - Font->CellHeight : 0)),
+      EmptyLineHeight(static_cast<int8_t>(Font ? Font->RowPitch : 0)), Background(new TBGArea) {
     FontList->AddLast(new TFontNode(Font, ID));
 }
 
@@ -116,7 +118,9 @@ private:
     }
     char16_t At(int32_t k) const { return At(line_, k); }
 
-    int32_t CharWidth(char16_t c) const { return b_.CurrentFont->TextWidth({&c, 1}); }
+    // What the pen moves for c when it is drawn: a character without a glyph moves it by
+    // nothing, so it takes no room on the line either, and an aligned line ends at its edge.
+    int32_t CharWidth(char16_t c) const { return b_.CurrentFont->PenAdvance({&c, 1}); }
 
     // Reads up to Count digits after the escape letter at K; answers the value (0 when the
     // digits stop early) and sets Next to the first character after those read.
@@ -136,6 +140,33 @@ private:
     }
 
     TKX7Font* FontFor(char16_t id) const { return b_.FontList->FindFont(String(1, id)); }
+
+    // The position after the unit that starts at I: one character, or a whole escape with
+    // its letter and digits.
+    int32_t UnitEnd(int32_t i) const {
+        if (At(i) != u'\\')
+            return i + 1;
+        const char16_t d = At(i + 1);
+        if (d == 0)
+            return i + 1;
+        if (d == u't' || d == u'T') {
+            int32_t next = 0;
+            Digits(i + 1, d == u't' ? 2 : 3, next);
+            return next;
+        }
+        return i + 2;
+    }
+
+    // K, or the start of the escape that K lies inside, so that a cut never splits one.
+    int32_t UnitStart(int32_t k) const {
+        for (int32_t i = 0; i < k;) {
+            const int32_t next = UnitEnd(i);
+            if (next > k)
+                return i;
+            i = next;
+        }
+        return k;
+    }
 
     // Finds where the line that starts at line_ with the pen at X ends.
     void Measure(int32_t x) {
@@ -227,7 +258,7 @@ private:
         } else if (end_ == 0) {
             while (j > 0 && At(j - 1) == u'\\')
                 j -= 2;
-            end_ = std::max(j - 1, 0);
+            end_ = UnitStart(std::max(j - 1, 0));
             // A cut line is as wide as what it draws.
             b_.CurrentFont = firstFont_;
             lineWidth_ = WalkWidth(lineStart_) - il_;

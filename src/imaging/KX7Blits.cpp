@@ -1,6 +1,8 @@
 // The blits, methods of the target surface: the clipped copy, the copy under a one-call
 // clip, nearest-neighbour stretching with integer steps, and the sparse dissolve copy.
-// Includes the surface only; rows are reached through its row access.
+// The keyed copy, the row shuffle and the eight-byte runs each measured faster in
+// bench/imaging_draw; tests/imaging/blit_reference_test.cpp checks them against plain
+// pixel-by-pixel copies. Includes the surface only; rows are reached through its row access.
 #include <algorithm>
 #include <cstring>
 #if defined(__x86_64__)
@@ -77,6 +79,22 @@ void CopyRow(uint8_t* Dst, const uint8_t* Src, int32_t Count, int32_t TI) {
             Dst[k] = Src[k];
 }
 
+// A copy within one surface whose two areas overlap. Rows go bottom up when the target lies
+// below the source, so that no source row is overwritten before it is read, and each row
+// goes through a scratch copy, so that a shift along the row never reads what it wrote.
+void CopyWithin(TKX7ImageData* D, const TRect& T, const TRect& S, int32_t TI) {
+    const int32_t w = T.Right - T.Left, h = T.Bottom - T.Top;
+    std::vector<uint8_t> row(static_cast<size_t>(w));
+    const bool upward = T.Top > S.Top;
+    for (int32_t k = 0; k < h; ++k) {
+        const int32_t r = upward ? h - 1 - k : k;
+        std::memcpy(row.data(), D->StartLine(S.Left, S.Top + r), row.size());
+        D->UnlockSegment(S.Left, S.Top + r);
+        CopyRow(D->StartLine(T.Left, T.Top + r), row.data(), w, TI);
+        D->UnlockSegment(T.Left, T.Top + r);
+    }
+}
+
 // The target area of a one-to-one copy of S placed at D, cut to Clip; S becomes the source
 // area whose pixels land on it.
 TRect PlaceCopy(const TPoint& D, TRect& S, const TRect& Clip) {
@@ -88,6 +106,38 @@ TRect PlaceCopy(const TPoint& D, TRect& S, const TRect& Clip) {
     TKX7ImageData::MatchRectSize(S, T);
     return T;
 }
+
+// The nearest-neighbour walk of a stretch along one axis: source position From feeds the
+// target positions from To on, Step() of them. Source positions before 0, and those that feed
+// only target positions before Lo, are passed over at once: after n source positions the
+// target lies n * Dst div Src further on, with the remainder n * Dst mod Src.
+class TStretchStep {
+public:
+    TStretchStep(int64_t From0, int64_t To0, int64_t Src, int64_t Dst, int64_t Lo)
+        : From(From0), To(To0), src_(Src), dst_(Dst) {
+        const __int128 before = static_cast<__int128>(std::max<int64_t>(Lo - To0, 0)) * Src / Dst;
+        const __int128 n = std::max<__int128>(std::max<int64_t>(-From0, 0), before);
+        const __int128 total = n * Dst;
+        From += static_cast<int64_t>(std::min<__int128>(n, INT64_MAX / 2));
+        To += static_cast<int64_t>(std::min<__int128>(total / Src, INT64_MAX / 2));
+        acc_ = static_cast<int64_t>(total % Src);
+    }
+    // The target positions that the source position From feeds.
+    int64_t Step() {
+        acc_ += dst_;
+        const int64_t count = acc_ / src_;
+        acc_ %= src_;
+        return count;
+    }
+    void Next(int64_t Count) {
+        To += Count;
+        ++From;
+    }
+    int64_t From, To;
+
+private:
+    int64_t src_, dst_, acc_ = 0;
+};
 
 // The row shuffle of an upscaling stretch: output chunk c (16 target columns) takes its
 // pixels from the 16 source bytes at Window[c], picked by the 16 indices of Picks[c].
@@ -139,6 +189,11 @@ void TKX7ImageData::Draw(const TPoint& DestPoint, TKX7ImageData* Source, const T
         return;
     if (UpdateLock == 0)
         UndrawLayersAbove(nullptr, T);
+    if (TRect both; Source == this && IntersectRect(both, S, T)) {
+        CopyWithin(this, T, S, TI);
+        Changed(T);
+        return;
+    }
 
     const int32_t w = T.Right - T.Left, h = T.Bottom - T.Top;
     int32_t sy = S.Top, ty = T.Top;
@@ -187,7 +242,7 @@ void TKX7ImageData::StretchDraw(const TRect& DestRect, TKX7ImageData* Source,
     const int32_t dh = DestRect.Bottom - DestRect.Top;
     TRect T = DestRect;
     ApplyClip(T);
-    if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0)
+    if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0 || IsRectEmpty(T))
         return;
     if (UpdateLock == 0)
         UndrawLayersAbove(nullptr, T);
@@ -205,45 +260,41 @@ void TKX7ImageData::StretchRows(const TRect& DestRect, TKX7ImageData* Source,
     const int32_t dw = DestRect.Right - DestRect.Left;
     const int32_t dh = DestRect.Bottom - DestRect.Top;
     const int32_t TI = Source->TransparentIndex();
-    const int32_t spanWidth = T.Right - T.Left;
 
     // The column walk is the same for every row. It is kept as runs: each source column that
     // lands inside T, with the first target column (relative to T.Left) and the count of
     // target columns it feeds. The runs follow one another without a gap.
     std::vector<int32_t> runX, runU, runLen;
     {
-        int32_t B = 0, x = SourceRect.Left, u = DestRect.Left;
-        while (u < T.Right && x < Source->Width) {
-            B += dw;
-            while (B >= sw) {
-                if (x >= 0 && u >= T.Left && u < T.Right) {
-                    if (!runX.empty() && runX.back() == x) {
-                        ++runLen.back();
-                    } else {
-                        runX.push_back(x);
-                        runU.push_back(u - T.Left);
-                        runLen.push_back(1);
-                    }
-                }
-                ++u;
-                B -= sw;
+        TStretchStep col(SourceRect.Left, DestRect.Left, sw, dw, T.Left);
+        while (col.To < T.Right && col.From < Source->Width) {
+            const int64_t count = col.Step();
+            const int64_t first = std::max<int64_t>(col.To, T.Left);
+            const int64_t last = std::min<int64_t>(col.To + count, T.Right);
+            if (col.From >= 0 && first < last) {
+                runX.push_back(static_cast<int32_t>(col.From));
+                runU.push_back(static_cast<int32_t>(first - T.Left));
+                runLen.push_back(static_cast<int32_t>(last - first));
             }
-            ++x;
+            col.Next(count);
         }
     }
+    // No source column lands inside T: nothing is drawn.
     const size_t runCount = runX.size();
-    const int32_t runsBegin = runCount ? runU.front() : 0;
-    const int32_t runsEnd = runCount ? runU.back() + runLen.back() : 0;
+    if (runCount == 0)
+        return;
+    const int32_t runsBegin = runU.front();
+    const int32_t runsEnd = runU.back() + runLen.back();
     // An opaque source's row is built in a scratch line first, where every run of at most 8
     // is one 8-byte store (the bytes past it belong to the runs after it or to the slack at
     // the end), and then goes to the target as one block.
-    std::vector<uint8_t> line(TI < 0 && runCount ? static_cast<size_t>(runsEnd) + 16 : 0);
+    std::vector<uint8_t> line(TI < 0 ? static_cast<size_t>(runsEnd) + 16 : 0);
 
     // When every 16 target columns take their pixels from at most 16 neighbouring source
     // columns (any enlargement), the scratch line is built 16 bytes at a time by a shuffle.
     // The windows stay inside the source's stored row: its pad bytes may be read, never used.
     TShufflePlan plan;
-    bool shuffle = TI < 0 && runCount > 0 && Source->Stride >= 16 && CanShuffle();
+    bool shuffle = TI < 0 && Source->Stride >= 16 && CanShuffle();
     if (shuffle) {
         std::vector<int32_t> columnX(static_cast<size_t>(runsEnd - runsBegin));
         for (size_t i = 0; i < runCount; ++i)
@@ -267,8 +318,6 @@ void TKX7ImageData::StretchRows(const TRect& DestRect, TKX7ImageData* Source,
     }
 
     auto stepRow = [&](int32_t v, int32_t y) {
-        if (runCount == 0)
-            return;
         const uint8_t* __restrict src = Source->StartLine(0, y);
         uint8_t* dst = StartLine(T.Left, v);
         if (TI >= 0) {
@@ -300,23 +349,25 @@ void TKX7ImageData::StretchRows(const TRect& DestRect, TKX7ImageData* Source,
         std::memcpy(dst + runsBegin, out + runsBegin, static_cast<size_t>(runsEnd - runsBegin));
     };
 
-    int32_t A = 0, y = SourceRect.Top, v = DestRect.Top;
-    while (v < T.Bottom && y < Source->Height) {
-        A += dh;
-        int32_t stepped = -1; // the row of T last stepped from source row y
-        while (A >= sh) {
-            if (y >= 0 && v >= T.Top && v < T.Bottom) {
-                if (stepped >= 0 && TI < 0)
-                    std::memcpy(StartLine(T.Left, v), StartLine(T.Left, stepped),
-                                static_cast<size_t>(spanWidth));
+    TStretchStep row(SourceRect.Top, DestRect.Top, sh, dh, T.Top);
+    while (row.To < T.Bottom && row.From < Source->Height) {
+        const int64_t count = row.Step();
+        const auto first = static_cast<int32_t>(std::max<int64_t>(row.To, T.Top));
+        const auto last = static_cast<int32_t>(std::min<int64_t>(row.To + count, T.Bottom));
+        if (row.From >= 0) {
+            const auto y = static_cast<int32_t>(row.From);
+            // Further rows fed by source row y are copies of the first one stepped, of the
+            // columns the runs wrote: those fed from outside the source keep their pixels.
+            for (int32_t v = first; v < last; ++v) {
+                if (v > first && TI < 0)
+                    std::memcpy(StartLine(T.Left + runsBegin, v),
+                                StartLine(T.Left + runsBegin, first),
+                                static_cast<size_t>(runsEnd - runsBegin));
                 else
                     stepRow(v, y);
-                stepped = v;
             }
-            ++v;
-            A -= sh;
         }
-        ++y;
+        row.Next(count);
     }
 }
 

@@ -1,7 +1,10 @@
 // The segment decoder: the line coding (line codes with escape runs, copies and XOR from the
 // previous row, raw rows) and the segment-level run coding. Every byte read is checked
 // against the coded size and every item against the room left in its row before it is
-// written, so no coded data can reach outside its buffers. Includes KX7Image.h only.
+// written, so no coded data can reach outside its buffers. The block stores, the run-first
+// test and the eight-byte plain pixels each measured faster in bench/imaging_decode; the
+// plain byte-at-a-time reading in tests/imaging/codec_reference_test.cpp checks them.
+// Includes KX7Image.h only.
 #include <bit>
 #include <cstring>
 
@@ -21,51 +24,6 @@ namespace {
 
 // Sixteen bytes stored or loaded at any address, allowed to alias anything.
 typedef uint8_t TBytes16 __attribute__((vector_size(16), aligned(1), may_alias));
-
-// Count bytes of Value at P. Runs are mostly short: a few word stores beat the set-up of a
-// string instruction, which the compiler would make of a memset of unknown size.
-inline void FillBytes(uint8_t* P, uint8_t Value, uint32_t Count) {
-    if (Count >= 16) {
-        // Built as a register value: a byte array would be reloaded after every store, as
-        // the stores might alias it.
-        const TBytes16 block = TBytes16{} + Value;
-        for (uint32_t i = 0; i + 16 <= Count; i += 16)
-            *reinterpret_cast<TBytes16*>(P + i) = block;
-        *reinterpret_cast<TBytes16*>(P + Count - 16) = block;
-    } else if (Count >= 8) {
-        const uint64_t word = 0x0101010101010101ull * Value;
-        std::memcpy(P, &word, 8);
-        std::memcpy(P + Count - 8, &word, 8);
-    } else if (Count >= 4) {
-        const uint32_t word = 0x01010101u * Value;
-        std::memcpy(P, &word, 4);
-        std::memcpy(P + Count - 4, &word, 4);
-    } else if (Count > 0) {
-        P[0] = Value;
-        P[Count / 2] = Value;
-        P[Count - 1] = Value;
-    }
-}
-
-// Count bytes from Src to Dst, which do not overlap; as FillBytes, without a string
-// instruction's set-up for the short copies of single items.
-inline void CopyBytes(uint8_t* Dst, const uint8_t* Src, uint32_t Count) {
-    if (Count >= 16) {
-        for (uint32_t i = 0; i + 16 <= Count; i += 16)
-            std::memcpy(Dst + i, Src + i, 16);
-        std::memcpy(Dst + Count - 16, Src + Count - 16, 16);
-    } else if (Count >= 8) {
-        std::memcpy(Dst, Src, 8);
-        std::memcpy(Dst + Count - 8, Src + Count - 8, 8);
-    } else if (Count >= 4) {
-        std::memcpy(Dst, Src, 4);
-        std::memcpy(Dst + Count - 4, Src + Count - 4, 4);
-    } else if (Count > 0) {
-        Dst[0] = Src[0];
-        Dst[Count / 2] = Src[Count / 2];
-        Dst[Count - 1] = Src[Count - 1];
-    }
-}
 
 // The high bit of each byte of W that equals V. Bytes above the first match may be flagged
 // falsely; the lowest flag is always exact, which is all the callers use.
@@ -112,7 +70,7 @@ struct TLineState {
 // P on), or the exact fill is taken. Those bytes are written again before anyone reads them.
 inline void FillOver(uint8_t* P, uint8_t Value, uint32_t Count, size_t Room) {
     if (Room < ((Count + 31u) & ~31u)) {
-        FillBytes(P, Value, Count);
+        std::memset(P, Value, Count);
         return;
     }
     const TBytes16 block = TBytes16{} + Value;
@@ -127,7 +85,7 @@ inline void FillOver(uint8_t* P, uint8_t Value, uint32_t Count, size_t Room) {
 // earlier block of the same copy.
 inline void CopyOver(uint8_t* Dst, const uint8_t* Src, uint32_t Count, size_t Room) {
     if (Room < ((Count + 31u) & ~31u)) {
-        CopyBytes(Dst, Src, Count);
+        std::memcpy(Dst, Src, Count);
         return;
     }
     for (uint32_t i = 0; i < Count; i += 32) {
@@ -253,7 +211,7 @@ void TKX7ImageSegment::DecodeLines(const uint8_t* Source, uint8_t* Dest, uint16_
             case 0:
                 if (room > static_cast<uint32_t>(st.End - st.P))
                     SourceOverflow();
-                CopyBytes(q, st.P, room);
+                std::memcpy(q, st.P, room);
                 st.P += room;
                 q = rowEnd;
                 break;
@@ -270,17 +228,17 @@ void TKX7ImageSegment::DecodeLines(const uint8_t* Source, uint8_t* Dest, uint16_
             case 6:
                 if (st.P >= st.End)
                     SourceOverflow();
-                FillBytes(q, *st.P++, room);
+                std::memset(q, *st.P++, room);
                 q = rowEnd;
                 break;
             case 7:
-                CopyBytes(q, prev + (q - row), room);
+                std::memcpy(q, prev + (q - row), room);
                 q = rowEnd;
                 break;
             default:
                 if (code > room)
                     LineOverflow();
-                CopyBytes(q, prev + (q - row), code);
+                std::memcpy(q, prev + (q - row), code);
                 q += code;
                 break;
             }

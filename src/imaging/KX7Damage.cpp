@@ -33,12 +33,6 @@ inline void Include(TRect& B, const TRect& R) {
 
 } // namespace
 
-bool TDamageList::IndexHolds() const {
-    if (Stale || Nodes.size() != static_cast<size_t>(Count))
-        return false;
-    return Nodes.empty() || (Head == Nodes.front() && Tail == Nodes.back());
-}
-
 void TDamageList::Index(TDamageNode* Node) {
     if (Nodes.size() % kBlock == 0)
         Bounds.push_back(kNoBounds);
@@ -55,7 +49,7 @@ void TDamageList::Rebuild() {
 }
 
 void TDamageList::Add(const TRect& R) {
-    if (!IndexHolds())
+    if (Stale)
         Rebuild();
     // An empty R meets no node and goes to the tail, as the walk would find.
     if (!IsRectEmpty(R)) {
@@ -86,10 +80,12 @@ void TDamageList::Add(const TRect& R) {
     Index(node);
 }
 
+// An empty rectangle shows nothing; a node for it would only lengthen every later walk.
 void TKX7ImageData::AddDamage(const TRect& R) {
     TRect r = R;
     NormalizeRect(r);
-    Damage.Add(r);
+    if (!IsRectEmpty(r))
+        Damage.Add(r);
 }
 
 TRect TKX7ImageData::SegmentRect(uint16_t K) const {

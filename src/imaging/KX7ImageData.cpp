@@ -140,7 +140,7 @@ void TKX7ImageData::FillRect(const TRect& R, uint8_t Color) {
 }
 
 void TKX7ImageData::Changed(const TRect& R) {
-    if (UpdateLock != 0)
+    if (UpdateLock != 0 || IsRectEmpty(R))
         return;
     RedrawLayers(nullptr, R);
     PropagateDamage(R);

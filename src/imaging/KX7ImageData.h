@@ -27,11 +27,18 @@ public:
 // records a node per glyph cell, so Add keeps an index beside the list: the nodes in list
 // order, cut into blocks, with the bounding rectangle of each block's non-empty rectangles.
 // A block whose bounds miss R holds no node that R meets, and the walk passes it over whole.
-// The list's own changes below keep the index honest; it is also rebuilt whenever Count,
-// Head or Tail no longer match it, so a change made through the base class is caught too.
-// A node's Rect may only grow through Add.
-class TDamageList : public TVynList {
+// The base list is private, so every change goes through the mutators below, each of which
+// marks the index for a rebuild at the next Add. A node's Rect may only grow through Add.
+class TDamageList : private TVynList {
 public:
+    using TVynList::Contains;
+    using TVynList::Count;
+    using TVynList::Head;
+    using TVynList::IsEmpty;
+    using TVynList::Next;
+    using TVynList::Prev;
+    using TVynList::Tail;
+
     void Add(const TRect& R);
 
     TVynNode* AddFirst(TVynNode* Node) {
@@ -67,7 +74,6 @@ public:
 
 private:
     static constexpr size_t kBlock = 16;
-    bool IndexHolds() const;
     void Rebuild();
     void Index(TDamageNode* Node);
 
@@ -90,6 +96,11 @@ struct TKX7LayerInfo {
     TPoint Position;
     TRect SourceRect;
 };
+
+// The size a W x H source rectangle takes on its host at a layer's scale, each side rounded
+// up. A side that would not fit the 16 bits of a surface's size raises a KX7Exception, so a
+// layer too large is refused before anything about it changes.
+TPoint LayerSizeOnHost(uint16_t W, uint16_t H, uint16_t ScaleX, uint16_t ScaleY, uint16_t ScaleDen);
 
 // A sprite layer of a host: Data is the source surface (not owned); Buffer holds the host
 // pixels under the layer's box while the layer is visible.

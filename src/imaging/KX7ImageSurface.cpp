@@ -7,6 +7,10 @@ TKX7ImageData* TKX7Image::CreateImageData(TKX7BMInfo* PBMInfo) {
     TKX7ImageData* surface = nullptr;
     try {
         DecodeAll();
+        // A decode that failed took the segments with it: the image stays without pixels,
+        // however often a surface is asked for.
+        if (Header.Kind != ikPlain)
+            return nullptr;
         surface = new TKX7ImageData();
         surface->Setup(Header.Width, Header.Height, SegmentCount, Segments.data(),
                        Header.TransparentIndex, Header.Transparent != 0, PBMInfo);

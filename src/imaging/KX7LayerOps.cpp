@@ -73,7 +73,9 @@ void TKX7ImageData::ReviseLayerNode(TKX7LayerNode* Node, const TKX7LayerInfo& In
         throw KX7Exception(u"ReviseLayerNode: Unknown layer");
     const TRect Old = Node->Visible ? Node->Box() : TRect{};
     const TRect R = Info.HasSourceRect ? Info.SourceRect : Node->Source()->FrameRect(Info.Frame);
-    const TRect New = Info.Hidden ? TRect{} : LayerInfoBounds(Info, RectWidth(R), RectHeight(R));
+    // Sized first in every case, so that a layer too large is refused before any change.
+    const TRect sized = LayerInfoBounds(Info, RectWidth(R), RectHeight(R));
+    const TRect New = Info.Hidden ? TRect{} : sized;
     ReplaceLayerBox(this, Node, Old, New, true, [&] {
         Node->Position = Info.Position;
         Node->Frame = Info.Frame;
@@ -134,6 +136,13 @@ void TKX7ImageData::SetFrameHeight(uint16_t H) {
     const uint16_t h = H < 1 ? 1 : H;
     if (h == FrameHeight)
         return;
+    // Every layer is sized before any changes, so a frame too large for one refuses them all.
+    for (TVynNode* entry = Hosts.Head; entry; entry = entry->Next) {
+        auto* host = static_cast<TKX7ImageData*>(static_cast<TDataNode*>(entry)->Data);
+        for (auto* n = static_cast<TKX7LayerNode*>(host->Layers.Head); n; n = NextLayer(n))
+            if (n->Source() == this)
+                LayerSizeOnHost(Width, h, n->ScaleX, n->ScaleY, n->ScaleDen);
+    }
     FrameHeight = h;
     for (TVynNode* entry = Hosts.Head; entry; entry = entry->Next) {
         auto* host = static_cast<TKX7ImageData*>(static_cast<TDataNode*>(entry)->Data);

@@ -51,11 +51,20 @@ TKX7LayerNode::~TKX7LayerNode() {
     FreeBuffer();
 }
 
+TPoint LayerSizeOnHost(uint16_t W, uint16_t H, uint16_t ScaleX, uint16_t ScaleY,
+                       uint16_t ScaleDen) {
+    const int64_t w = (int64_t{W} * ScaleX + ScaleDen - 1) / ScaleDen;
+    const int64_t h = (int64_t{H} * ScaleY + ScaleDen - 1) / ScaleDen;
+    if (w > UINT16_MAX || h > UINT16_MAX)
+        throw KX7Exception(u"SetSourceRect: layer larger than 65535 pixels");
+    return TPoint{static_cast<int32_t>(w), static_cast<int32_t>(h)};
+}
+
 void TKX7LayerNode::SetSourceRect(const TRect& R) {
-    const auto w = static_cast<uint16_t>(R.Right - R.Left);
-    const auto h = static_cast<uint16_t>(R.Bottom - R.Top);
-    const int32_t W = (w * ScaleX + ScaleDen - 1) / ScaleDen;
-    const int32_t H = (h * ScaleY + ScaleDen - 1) / ScaleDen;
+    const TPoint size =
+        LayerSizeOnHost(static_cast<uint16_t>(R.Right - R.Left),
+                        static_cast<uint16_t>(R.Bottom - R.Top), ScaleX, ScaleY, ScaleDen);
+    const int32_t W = size.X, H = size.Y;
     if (Buffer &&
         (Buffer->Width != static_cast<uint16_t>(W) || Buffer->Height != static_cast<uint16_t>(H)))
         FreeBuffer();
@@ -297,10 +306,12 @@ void TKX7ImageData::PropagateDamage(const TRect& R) {
     for (TVynNode* entry = Hosts.Head; entry; entry = entry->Next) {
         auto* host = static_cast<TKX7ImageData*>(static_cast<TDataNode*>(entry)->Data);
         for (auto* n = static_cast<TKX7LayerNode*>(host->Layers.Head); n; n = NextLayer(n)) {
-            if (n->Source() != this || !n->Visible)
+            // Only the part of R that the layer shows can change the host.
+            TRect shown;
+            if (n->Source() != this || !n->Visible || !IntersectRect(shown, R, n->SourceRect))
                 continue;
             TKX7UpdateLock lock(host);
-            const TRect S0 = RectSubtractPoint(R, TopLeft(n->SourceRect));
+            const TRect S0 = RectSubtractPoint(shown, TopLeft(n->SourceRect));
             TRect S = S0;
             if (n->IsScaled())
                 S = Bounds(S0.Left * n->ScaleX / n->ScaleDen, S0.Top * n->ScaleY / n->ScaleDen,
@@ -318,7 +329,8 @@ void TKX7ImageData::PropagateDamage(const TRect& R) {
 }
 
 TRect TKX7ImageData::LayerInfoBounds(const TKX7LayerInfo& Info, int32_t AWidth, int32_t AHeight) {
-    return Bounds(Info.Position.X, Info.Position.Y,
-                  (AWidth * Info.ScaleX + Info.ScaleDen - 1) / Info.ScaleDen,
-                  (AHeight * Info.ScaleY + Info.ScaleDen - 1) / Info.ScaleDen);
+    const TPoint size =
+        LayerSizeOnHost(static_cast<uint16_t>(AWidth), static_cast<uint16_t>(AHeight), Info.ScaleX,
+                        Info.ScaleY, Info.ScaleDen);
+    return Bounds(Info.Position.X, Info.Position.Y, size.X, size.Y);
 }

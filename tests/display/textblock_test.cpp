@@ -32,6 +32,18 @@ protected:
         return r;
     }
 
+    // A block without a current font paints its background and lays nothing out.
+    void ExpectOnlyBackground(TTextBlock& Block, bool Reset) {
+        Block.Background->Mode = 1;
+        Block.Background->Color = 9;
+        int32_t w = -1, h = -1;
+        ClearDest();
+        EXPECT_EQ(Block.DrawEx(dest, {0, 0, 10, 10}, u"AB", nullptr, Reset, w, h), 0);
+        EXPECT_EQ(w, 0);
+        EXPECT_EQ(h, 0);
+        EXPECT_EQ(dest->GetPixel({9, 9}), 9);
+    }
+
     std::unique_ptr<TTextBlock> block;
 };
 
@@ -153,6 +165,56 @@ TEST_F(TextBlockTest, SoftHyphensAndCutsInsideWords) {
     EXPECT_FALSE(DestHasInk());
 }
 
+// A word cut just after an escape ends the line before the whole escape, which then begins
+// the next line: nothing of it is drawn twice or left over as a letter.
+TEST_F(TextBlockTest, CutsInsideWordsKeepEscapesWhole) {
+    // A, B and the unknown escape x fit into the inner right edge 60, C does not.
+    Result r = Lay(u"AB\\xC", {0, 0, 66, 200});
+    EXPECT_EQ(r.Count, 5);
+    ExpectGlyphs(regular, u"AB", {6, 6});
+    EXPECT_EQ(dest->GetPixel({43, 6}), 0) << "x drawn on the first line";
+    ExpectGlyphs(regular, u"xC", {6, 34});
+    EXPECT_EQ(r.Width, 48);
+
+    // A, B, C and the switch to "b" fit into 66; D in table 16 does not.
+    r = Lay(u"ABC" + kB + u"D", {0, 0, 72, 200});
+    EXPECT_EQ(r.Count, 6);
+    ExpectGlyphs(regular, u"ABC", {6, 6});
+    ExpectGlyphs(bold, u"D", {6, 34});
+
+    // A pen escape with its digits is one unit too.
+    r = Lay(u"AB\\t05C", {0, 0, 66, 200});
+    EXPECT_EQ(r.Count, 7);
+    ExpectGlyphs(regular, u"AB", {6, 6});
+    ExpectGlyphs(regular, u"C", {11, 34});
+}
+
+TEST_F(TextBlockTest, NilFirstFontLaysOutNothing) {
+    TTextBlock none(nullptr, u"r");
+    ExpectOnlyBackground(none, true);
+    int32_t w = -1, h = -1;
+    none.AddFont(regular, u"b");
+    EXPECT_EQ(none.DrawEx(nullptr, {0, 0, 200, 100}, u"A\\bA", nullptr, true, w, h), 0);
+}
+
+// Characters without a glyph move the pen by nothing when drawn, so they take no room when
+// measured: an aligned line still ends at the inner edge, and Width is what is drawn.
+TEST_F(TextBlockTest, CharactersWithoutAGlyphTakeNoRoom) {
+    const String text = u"A\u2019\tB";
+    block->Alignment = 1;
+    Result r = Lay(text, {0, 0, 200, 200});
+    ExpectGlyphs(regular, u"AB", {158, 6});
+    EXPECT_EQ(r.Width, 48);
+    block->Alignment = 2;
+    Lay(text, {0, 0, 200, 200});
+    ExpectGlyphs(regular, u"AB", {82, 6});
+    block->Alignment = 0;
+    r = Lay(text, {0, 0, 200, 200});
+    ExpectGlyphs(regular, u"AB", {6, 6});
+    EXPECT_EQ(r.Width, 48);
+    EXPECT_EQ(r.Count, 4);
+}
+
 TEST_F(TextBlockTest, Alignments) {
     block->Alignment = 1;
     Lay(u"AB", {0, 0, 200, 200});
@@ -198,14 +260,7 @@ TEST_F(TextBlockTest, BottomEdgeIndentAndEmptyCases) {
     EXPECT_EQ(r.Height, 12);
 
     TTextBlock fresh(regular, u"r");
-    fresh.Background->Mode = 1;
-    fresh.Background->Color = 9;
-    int32_t w = -1, h = -1;
-    ClearDest();
-    EXPECT_EQ(fresh.DrawEx(dest, {0, 0, 10, 10}, u"AB", nullptr, false, w, h), 0);
-    EXPECT_EQ(w, 0);
-    EXPECT_EQ(h, 0);
-    EXPECT_EQ(dest->GetPixel({9, 9}), 9); // only the background
+    ExpectOnlyBackground(fresh, false);
 }
 
 TEST_F(TextBlockTest, LimitAndBackslashAtTheEnd) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <type_traits>
 
 #include "surface_helpers.h"
 
@@ -93,17 +94,16 @@ TEST(DamageReference, IndexedAddFollowsThePlainWalk) {
                 list.InsertAfter(NodeAt(list, k), new TDamageNode(r));
                 model.insert(model.begin() + static_cast<std::ptrdiff_t>(k) + 1, r);
             } else {
-                // A change through the base list that Count, Head or Tail shows, then an Add.
-                TVynList& base = list;
+                // A change by hand right before an Add.
                 const TRect r = RandomRect(rng, field);
                 if (o < 97 || model.empty()) {
-                    base.AddLast(new TDamageNode(r));
+                    list.AddLast(new TDamageNode(r));
                     model.push_back(r);
                 } else if (o < 99) {
-                    delete base.RemoveFirst();
+                    delete list.RemoveFirst();
                     model.erase(model.begin());
                 } else {
-                    base.Clear();
+                    list.Clear();
                     model.clear();
                 }
                 const TRect a = RandomRect(rng, field);
@@ -114,6 +114,31 @@ TEST(DamageReference, IndexedAddFollowsThePlainWalk) {
             ASSERT_EQ(list.Count, static_cast<int32_t>(model.size()));
         }
     }
+}
+
+// The base list's mutators would change the list behind the index's back; they are out of
+// reach, and a removal in the middle followed by an insertion, which keeps Count, Head and
+// Tail, still leaves Add with a true index.
+TEST(DamageReference, BaseListIsOutOfReach) {
+    EXPECT_FALSE((std::is_convertible_v<TDamageList*, TVynList*>));
+    TDamageList list;
+    std::vector<TRect> model;
+    for (int32_t k = 0; k < 40; ++k) {
+        const TRect r{k * 10, 0, k * 10 + 5, 5};
+        list.Add(r);
+        ReferenceAdd(model, r);
+    }
+    TVynNode* middle = NodeAt(list, 20);
+    list.Remove(middle);
+    delete middle;
+    model.erase(model.begin() + 20);
+    list.InsertAfter(NodeAt(list, 3), new TDamageNode(TRect{500, 50, 510, 60}));
+    model.insert(model.begin() + 4, TRect{500, 50, 510, 60});
+    for (const TRect& r : {TRect{200, 0, 206, 5}, TRect{499, 49, 511, 61}}) {
+        list.Add(r);
+        ReferenceAdd(model, r);
+    }
+    EXPECT_EQ(ListRects(list), model);
 }
 
 // A page of glyph cells, line by line, then the same cells again: each lies in its own node.

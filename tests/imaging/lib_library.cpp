@@ -253,6 +253,9 @@ TEST_F(LibraryTest, NoSurfaceForAnImageThatFailsToDecode) {
     EXPECT_EQ(node.DataLocks, 0);
     EXPECT_EQ(node.Image->Header.Kind, ikEmpty);
     EXPECT_TRUE(node.Image->Segments.empty());
+    // Asking again finds no segments to lie over, and still hands out nothing.
+    EXPECT_EQ(Library.LockImageData(&node), nullptr);
+    EXPECT_EQ(node.DataLocks, 0);
 }
 
 TEST_F(LibraryTest, DisplayHeader) {

@@ -159,8 +159,13 @@ TEST(Surface, FillUnderAnEmptyClipWritesNothing) {
     s->FillRect(TRect{0, 0, 6, 6}, 4);
     for (uint8_t v : s.Pixels())
         EXPECT_EQ(v, 0);
-    // The empty rectangle is recorded as it comes; displaying it sends nothing.
-    EXPECT_EQ(DamageRects(*s.Data), (std::vector<TRect>{TRect{}}));
+    // Nothing changed, so nothing is recorded: surfaces that are never cleared of damage
+    // would otherwise gather a node for every such call for as long as they live.
+    EXPECT_FALSE(s->HasDamage());
+    s->FillRect(TRect{10, 10, 20, 20}, 4);
+    s->FillRect(TRect{0, 3, 6, 3}, 4);
+    s->AddDamage(TRect{-5, -5, -1, -1});
+    EXPECT_FALSE(s->HasDamage());
 }
 
 TEST(Surface, FillUnderUpdateLockRecordsNoDamage) {

@@ -123,3 +123,43 @@ TEST_F(ArtLibrary, GlyphsInkOnlyInsideTheirSlots) {
         }
     }
 }
+
+// The eye spaces letters by their bodies (the ink between baseline and x-height), not by the
+// tails and loops that reach out above and below. The slanted set's lower-case bodies sit in
+// the middle of their slots, so no letter stands apart from its neighbours.
+TEST_F(ArtLibrary, SlantedLowerCaseBodiesSitInTheMiddleOfTheirSlots) {
+    const TKX7FontMetrics& m = FontMetrics17;
+    TKX7ImageHeader h;
+    std::vector<uint8_t> px = Pixels("17co28bp", &h);
+    auto inked = [&](int x, int y) { return px[size_t(y) * h.Width + x] != h.TransparentIndex; };
+    auto slotOf = [](char c) { return int(c) - 32; };
+    // From the x's top down to the baseline is the body band of every lower-case letter; its
+    // middle rows leave out the joins and ears that reach toward the neighbours.
+    const int xs = slotOf('x'), xTop = xs / KX7GlyphsPerRow * m.RowPitch;
+    int xHeightRow = -1;
+    for (int y = xTop; y < xTop + m.ThirdMetric && xHeightRow < 0; ++y)
+        for (int x = m.Glyphs[xs].X; x < m.Glyphs[xs].X + m.Glyphs[xs].Width; ++x)
+            if (inked(x, y)) {
+                xHeightRow = y - xTop;
+                break;
+            }
+    ASSERT_GE(xHeightRow, 0);
+    const int inset = (m.ThirdMetric - xHeightRow) / 6;
+    const int bandTop = xHeightRow + inset, bandBottom = m.ThirdMetric - inset;
+    ASSERT_GT(bandBottom, bandTop);
+    for (char c : std::string("abcdeghkmnopqrsuvwxyz")) {
+        const TKX7Glyph& g = m.Glyphs[slotOf(c)];
+        const int top = slotOf(c) / KX7GlyphsPerRow * m.RowPitch;
+        int first = g.X + g.Width, last = g.X - 1;
+        for (int y = top + bandTop; y < top + bandBottom; ++y)
+            for (int x = g.X; x < g.X + g.Width; ++x)
+                if (inked(x, y)) {
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                }
+        ASSERT_LE(first, last) << c;
+        const int left = first - g.X, right = g.X + g.Width - 1 - last;
+        EXPECT_LE(std::abs(left - right), 2)
+            << c << ": " << left << " columns before its body, " << right << " after";
+    }
+}

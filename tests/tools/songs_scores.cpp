@@ -71,6 +71,15 @@ TEST(SongScore, MistakesAreReportedWithTheirLine) {
          "section b is never played"},
         {"title x\nvoice v piano\nsection a\nv: h4q\nplay a\n", "cannot read token"},
         {"title x\nvoice v piano\nsection a\nv: c4qz\nplay a\n", "cannot read token"},
+        // A pick-up borrows its time from the last bar; otherwise each repeat gains a beat.
+        {"title x\nmeter 3 4\nvoice v piano\nsection a\nv: d4q | g4h. | g4h. |\nplay a a\n",
+         "the pick-up of 480 ticks and the last bar of 0 do not make one bar of 1440"},
+        {"title x\nmeter 3 4\nvoice v piano\nsection a\nv: d4q | g4h. | g4q\nplay a a\n",
+         "the pick-up of 480 ticks and the last bar of 480"},
+        {"title x\nmeter 3 4\nvoice v piano\nsection a\nv: | g4h. | g4h\nplay a\n",
+         "the pick-up of 0 ticks and the last bar of 960"},
+        {"title x\nmeter 3 4\nvoice v piano\nsection a\nv: | g4h. | g4w\nplay a\n",
+         "a last bar of 1920 ticks, longer than a bar"},
     };
     for (const auto& c : cases) {
         try {
@@ -80,6 +89,35 @@ TEST(SongScore, MistakesAreReportedWithTheirLine) {
             EXPECT_NE(std::string(e.what()).find(c.Message), std::string::npos) << e.what();
         }
     }
+}
+
+TEST(SongScore, APickUpAndAShortLastBarMakeOneBar) {
+    for (const char* notes : {"d4q | g4h. | g4h", "d4e e4e f4e | g4h. | g4q.", "| g4h. | g4h.",
+                              "| g4h. | g4h. |", "g4q g4h. c4q"}) {
+        SCOPED_TRACE(notes);
+        const std::string score = std::string("title x\nmeter 3 4\nvoice v piano\nsection a\n") +
+                                  "v: " + notes + "\nplay a a\n";
+        EXPECT_NO_THROW(ParseScore(score, "test"));
+    }
+}
+
+TEST(SongCheck, EveryNoteLiesInTheRangeOfTheInstrumentPlayingIt) {
+    int low = 0, high = 0;
+    ASSERT_TRUE(ProgramRange(ProgramByName("glockenspiel"), low, high));
+    EXPECT_EQ(low, 79);
+    EXPECT_FALSE(ProgramRange(32, low, high)) << "a bare program number names no instrument";
+    // The same part is fine on the celesta and too low for the glockenspiel it changes to.
+    const TScore s =
+        ParseScore(std::string(TwoVoices) + "program tune glockenspiel\nplay a\n", "test");
+    const auto faults = CheckSong("test", s, WriteSmf(s));
+    bool found = false;
+    for (const auto& f : faults)
+        found = found || f == "section a: voice tune plays key 60, outside its instrument's 79 "
+                              "to 108";
+    EXPECT_TRUE(found);
+    const TScore fine = ParseScore(TwoVoices, "test");
+    for (const auto& f : CheckSong("test", fine, WriteSmf(fine)))
+        EXPECT_EQ(f.find("outside"), std::string::npos) << f;
 }
 
 TEST(SongMidi, AWrittenFileReadsBackWithItsTracksAndTime) {
@@ -152,5 +190,5 @@ TEST(SongFiles, EverySongTheBuildMadeIsAGoodMidiFile) {
         EXPECT_GE(info.Seconds, 60.0);
         EXPECT_LE(info.Seconds, 240.0);
     }
-    EXPECT_GE(scores, 8u);
+    EXPECT_GE(scores, 16u);
 }

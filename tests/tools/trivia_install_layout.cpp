@@ -40,10 +40,12 @@ protected:
     }
     void TearDown() override { fs::remove_all(base); }
 
-    int Run() {
-        const std::string cmd = "XDG_DATA_HOME='" + (base / "data").string() + "' bash '" +
-                                VLS_INSTALL_LAYOUT_SCRIPT + "' '" + (base / "prefix").string() +
-                                "' >/dev/null";
+    // The script with the prefix as given, run from Folder (the test's own folder by default).
+    int Run(const std::string& prefix = "", const fs::path& folder = {}) {
+        const std::string cmd =
+            "cd '" + (folder.empty() ? base : folder).string() + "' && XDG_DATA_HOME='" +
+            (base / "data").string() + "' bash '" + VLS_INSTALL_LAYOUT_SCRIPT + "' '" +
+            (prefix.empty() ? (base / "prefix").string() : prefix) + "' >/dev/null 2>&1";
         return std::system(cmd.c_str());
     }
 
@@ -81,4 +83,41 @@ TEST_F(InstallLayout, RefusesAnApplicationFolderWithoutItsData) {
     fs::remove(app / "dat/quizinfo.dat");
     EXPECT_NE(Run(), 0);
     EXPECT_FALSE(fs::exists(ini));
+}
+
+TEST_F(InstallLayout, ARelativePrefixGivesAnAbsoluteHomePath) {
+    fs::create_directories(base / "elsewhere");
+    ASSERT_EQ(Run("../prefix", base / "elsewhere"), 0);
+    EXPECT_EQ(Slurp(ini), "[General]\nHomePath=" + fs::canonical(app).string() + "/\n");
+}
+
+TEST_F(InstallLayout, AReadOnlyPreferencesFileIsNeverReplaced) {
+    const std::string mine = "[General]\nHomePath=/my/own/\nPlayMusic=0\n";
+    Put(ini, mine);
+    fs::permissions(ini, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    ASSERT_EQ(Run(), 0);
+    EXPECT_EQ(Slurp(ini), mine);
+    EXPECT_EQ(fs::status(ini).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_EQ(Slurp(root / "dat/quizinfo.dat"), "trivia") << "the data is laid out all the same";
+}
+
+TEST_F(InstallLayout, AUsersOwnSongIsNeverOverwritten) {
+    // A song of the user's that happens to have one of our names, there before the first run.
+    Put(root / "mid/carol.mid", "my carol");
+    Put(app / "mid/noel.mid", "noel 1");
+    ASSERT_EQ(Run(), 0);
+    EXPECT_EQ(Slurp(root / "mid/carol.mid"), "my carol");
+    EXPECT_EQ(Slurp(root / "mid/noel.mid"), "noel 1");
+
+    // A song the script put there is brought up to date ...
+    Put(app / "mid/noel.mid", "noel 2");
+    ASSERT_EQ(Run(), 0);
+    EXPECT_EQ(Slurp(root / "mid/noel.mid"), "noel 2");
+    // ... until the user writes over it: then it is theirs.
+    Put(root / "mid/noel.mid", "my noel");
+    Put(app / "mid/noel.mid", "noel 3");
+    ASSERT_EQ(Run(), 0);
+    EXPECT_EQ(Slurp(root / "mid/noel.mid"), "my noel");
+    EXPECT_EQ(Slurp(root / "mid/carol.mid"), "my carol");
 }

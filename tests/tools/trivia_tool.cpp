@@ -103,7 +103,7 @@ TEST(TriviaSources, PagesParagraphsAndLayouts) {
                                          "goes on.\n"
                                          "\n"
                                          "Second \xC3\xA9t\xC3\xA9.\n"
-                                         "page ornament=7 at=below titlegap=none\n"
+                                         "page ornament=7 at=below\n"
                                          "title B\n"
                                          "Text.\n",
                                          "x.txt");
@@ -118,12 +118,12 @@ TEST(TriviaSources, PagesParagraphsAndLayouts) {
     EXPECT_EQ(l.Ornament, 4);
     EXPECT_EQ(l.OrnamentY, 300);
     EXPECT_FALSE(l.CentreTitle);
+    // A blank line after the title and between paragraphs: neither looks like a wrapped line.
     EXPECT_EQ(TriviaTextLine(pages[0], 0),
-              "\\bSnow Days\\n\\rFirst line goes on.\\nSecond \xE9t\xE9.");
-    EXPECT_EQ(TriviaTextLine(pages[1], 7), "\\b\\T007B\\n\\rText.");
+              "\\bSnow Days\\n\\n\\rFirst line goes on.\\n\\nSecond \xE9t\xE9.");
+    EXPECT_EQ(TriviaTextLine(pages[1], 7), "\\b\\T007B\\n\\n\\rText.");
     EXPECT_EQ(pages[1].Layout.SideMargin, 40);
     EXPECT_TRUE(pages[1].Layout.OrnamentBelow);
-    EXPECT_FALSE(pages[1].Layout.TitleGap);
 }
 
 TEST(TriviaSources, MistakesNameTheirLine) {
@@ -136,6 +136,7 @@ TEST(TriviaSources, MistakesNameTheirLine) {
         {"page font=4\n", "font \"4\" must be a number from 1 to 3"},
         {"page ornament=3\ntitle T\nx\n", "needs its place"},
         {"page colour=red\n", "unknown layout setting"},
+        {"page titlegap=none\n", "unknown layout setting \"titlegap=none\""},
         {"page\ntitle T\n", "x.txt:1: a page needs a title and some text"},
         {"stray text\n", "text before the first page"},
     };
@@ -214,7 +215,7 @@ TEST(TriviaFit, OnlyCharactersWithGlyphsPass) {
 TEST(TriviaFile, TheBuiltFileHoldsEveryPage) {
     const auto lines = TObfText::LoadLines(FromUtf8(VLS_TRIVIA_FILE));
     ASSERT_EQ(lines->Count() % 2, 0);
-    EXPECT_GE(lines->Count() / 2, 60);
+    EXPECT_GE(lines->Count() / 2, 160);
     EXPECT_LE(lines->Count() / 2, 255);
     for (int32_t i = 0; i < lines->Count(); i += 2) {
         const String& header = lines->Strings(i);
@@ -252,7 +253,7 @@ TEST(TriviaFit, TheSaversTextBlockAgreesWithTheEstimate) {
     EXPECT_TRUE(falls);
 }
 
-TEST(TriviaMake, TheTitleGetsABlankLineWhenThePageHasRoom) {
+TEST(TriviaMake, TheTitleAlwaysKeepsItsBlankLine) {
     TTriviaPage page;
     page.Where = "p";
     page.Title = "Snow";
@@ -266,18 +267,22 @@ TEST(TriviaMake, TheTitleGetsABlankLineWhenThePageHasRoom) {
     // in the room from 124 to the bottom of the writing area, 440, at (278, 240).
     EXPECT_EQ(made.Header.substr(13), "005378340");
 
-    // As the text grows there is a length that fits only without the blank line.
+    // As the text grows, every page that passes keeps the blank line under its title and
+    // between its paragraphs; the first one too long for it is refused, not squeezed so that
+    // its title touches its text.
     page.Layout.Ornament = 0;
     page.Layout.OrnamentBelow = false;
-    bool dropped = false;
-    for (int words = 1; words < 200 && !dropped; ++words) {
-        page.Paragraphs = {"Snow"};
+    bool refused = false;
+    for (int words = 1; words < 200 && !refused; ++words) {
+        page.Paragraphs = {"Snow", "Ice"};
         for (int i = 0; i < words; ++i)
             page.Paragraphs[0] += " falls";
         const TTriviaLines grown = MakeTriviaLines(page, TextBlockPageFit);
-        if (!grown.Problems.empty())
-            break;
-        dropped = grown.Text.find("\\n\\n") == std::string::npos;
+        refused = !grown.Problems.empty();
+        if (!refused) {
+            EXPECT_NE(grown.Text.find("Snow\\n\\n\\r"), std::string::npos) << words;
+            EXPECT_NE(grown.Text.find("falls\\n\\nIce"), std::string::npos) << words;
+        }
     }
-    EXPECT_TRUE(dropped);
+    EXPECT_TRUE(refused);
 }

@@ -18,20 +18,26 @@
 
 namespace {
 
+// Each instrument with the sounding range of the real one (MIDI keys, 60 = c4): a synthesiser
+// plays any key, but a glockenspiel at c3 or a flute at c2 no longer sounds like itself.
 struct Instrument {
     const char* Name;
     int Program; // 1-based, as General MIDI lists them
+    int Low, High;
 };
 constexpr Instrument Instruments[] = {
-    {"piano", 1},        {"celesta", 9},     {"glockenspiel", 10},  {"music_box", 11},
-    {"vibraphone", 12},  {"marimba", 13},    {"tubular_bells", 15}, {"dulcimer", 16},
-    {"organ", 20},       {"reed_organ", 21}, {"accordion", 22},     {"nylon_guitar", 25},
-    {"violin", 41},      {"viola", 42},      {"cello", 43},         {"contrabass", 44},
-    {"pizzicato", 46},   {"harp", 47},       {"strings", 49},       {"slow_strings", 50},
-    {"choir", 53},       {"voice_oohs", 54}, {"trumpet", 57},       {"trombone", 58},
-    {"french_horn", 61}, {"brass", 62},      {"oboe", 69},          {"english_horn", 70},
-    {"bassoon", 71},     {"clarinet", 72},   {"piccolo", 73},       {"flute", 74},
-    {"recorder", 75},    {"pan_flute", 76},  {"ocarina", 80},       {"tinkle_bell", 113},
+    {"piano", 1, 21, 108},         {"celesta", 9, 60, 108},      {"glockenspiel", 10, 79, 108},
+    {"music_box", 11, 60, 96},     {"vibraphone", 12, 53, 89},   {"marimba", 13, 45, 96},
+    {"tubular_bells", 15, 60, 77}, {"dulcimer", 16, 48, 96},     {"organ", 20, 36, 96},
+    {"reed_organ", 21, 41, 89},    {"accordion", 22, 41, 93},    {"nylon_guitar", 25, 40, 83},
+    {"violin", 41, 55, 103},       {"viola", 42, 48, 88},        {"cello", 43, 36, 81},
+    {"contrabass", 44, 28, 67},    {"pizzicato", 46, 28, 96},    {"harp", 47, 24, 103},
+    {"strings", 49, 28, 96},       {"slow_strings", 50, 28, 96}, {"choir", 53, 40, 81},
+    {"voice_oohs", 54, 40, 81},    {"trumpet", 57, 54, 86},      {"trombone", 58, 40, 77},
+    {"french_horn", 61, 35, 77},   {"brass", 62, 40, 86},        {"oboe", 69, 58, 93},
+    {"english_horn", 70, 52, 84},  {"bassoon", 71, 34, 76},      {"clarinet", 72, 50, 94},
+    {"piccolo", 73, 74, 108},      {"flute", 74, 60, 96},        {"recorder", 75, 65, 98},
+    {"pan_flute", 76, 60, 96},     {"ocarina", 80, 60, 84},      {"tinkle_bell", 113, 72, 108},
 };
 
 class Parser {
@@ -186,6 +192,7 @@ private:
     // is a pick-up, the one after the last may be an incomplete closing bar.
     struct BarState {
         int SinceBar = 0;
+        int Pickup = 0;
         bool SeenBar = false;
         int Velocity = -1;
         int Duration = ScoreTicksPerQuarter;
@@ -274,6 +281,8 @@ private:
                          " ticks, the metre asks for " + std::to_string(score_.BarTicks()));
                 if (!bar.SeenBar && bar.SinceBar > score_.BarTicks())
                     Fail("voice " + voiceName + ": the pick-up is longer than a bar");
+                if (!bar.SeenBar)
+                    bar.Pickup = bar.SinceBar;
                 bar.SeenBar = true;
                 bar.SinceBar = 0;
                 continue;
@@ -331,9 +340,21 @@ private:
         auto& section = score_.Sections.back();
         int longest = 0;
         for (size_t v = 0; v < section.Notes.size(); ++v) {
-            if (bars_[v].Tie)
-                Fail("section " + section.Name + ": voice " + score_.Voices[v].Name +
-                     " ends in an open tie");
+            const BarState& bar = bars_[v];
+            const std::string who = "section " + section.Name + ": voice " + score_.Voices[v].Name;
+            if (bar.Tie)
+                Fail(who + " ends in an open tie");
+            // A section plays after itself and after others: a pick-up must borrow its time
+            // from the last bar, or every repeat gains a beat and the bar lines drift.
+            const int bars = score_.BarTicks();
+            if (bar.SeenBar && bar.SinceBar > bars)
+                Fail(who + ": a last bar of " + std::to_string(bar.SinceBar) +
+                     " ticks, longer than a bar");
+            if (bar.SeenBar && bar.Pickup + bar.SinceBar != 0 &&
+                bar.Pickup + bar.SinceBar != bars && !(bar.Pickup == 0 && bar.SinceBar == bars))
+                Fail(who + ": the pick-up of " + std::to_string(bar.Pickup) +
+                     " ticks and the last bar of " + std::to_string(bar.SinceBar) +
+                     " do not make one bar of " + std::to_string(bars));
             int len = 0;
             for (const auto& n : section.Notes[v])
                 len += n.Ticks;
@@ -382,6 +403,16 @@ private:
 };
 
 } // namespace
+
+bool ProgramRange(int program, int& low, int& high) {
+    for (const auto& i : Instruments)
+        if (program == i.Program - 1) {
+            low = i.Low;
+            high = i.High;
+            return true;
+        }
+    return false;
+}
 
 int ProgramByName(const std::string& name) {
     for (const auto& i : Instruments)

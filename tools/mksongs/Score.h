@@ -64,3 +64,6 @@ TScore ParseScore(const std::string& text, const std::string& source);
 
 // General MIDI program (0-based) for one of our instrument names, or -1.
 int ProgramByName(const std::string& name);
+// The sounding range (MIDI keys) of one of our instruments by its program; false for a program
+// that we name no instrument for.
+bool ProgramRange(int program, int& low, int& high);

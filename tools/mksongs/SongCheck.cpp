@@ -2,7 +2,30 @@
 // Includes SongCheck.h and the standard library.
 #include "SongCheck.h"
 
+#include <algorithm>
 #include <cstdio>
+
+namespace {
+
+// The first note of a voice's part that its instrument cannot sound, or empty.
+std::string RangeFault(const std::vector<TScoreNote>& notes, int program) {
+    int low = 0, high = 127;
+    if (!ProgramRange(program, low, high))
+        return {};
+    for (const auto& n : notes)
+        for (int key : n.Pitches)
+            if (key < low || key > high)
+                return "plays key " + std::to_string(key) + ", outside its instrument's " +
+                       std::to_string(low) + " to " + std::to_string(high);
+    return {};
+}
+
+void AddOnce(std::vector<std::string>& faults, const std::string& fault) {
+    if (std::find(faults.begin(), faults.end(), fault) == faults.end())
+        faults.push_back(fault);
+}
+
+} // namespace
 
 bool IsValidSongName(const std::string& name) {
     if (name.empty() || name.size() > 8)
@@ -21,6 +44,23 @@ std::vector<std::string> CheckSong(const std::string& name, const TScore& score,
     if (score.Voices.size() < SongMinVoices || score.Voices.size() > SongMaxVoices)
         faults.push_back("the song has " + std::to_string(score.Voices.size()) +
                          " voices, not 2 or 3");
+    // Every note in the range of the instrument that plays it, through the plan's changes.
+    std::vector<int> programs;
+    for (const auto& v : score.Voices)
+        programs.push_back(v.Program);
+    for (const auto& step : score.Plan) {
+        if (step.What == TScorePlanStep::SetProgram)
+            programs[size_t(step.Voice)] = step.Program;
+        if (step.What != TScorePlanStep::PlaySection)
+            continue;
+        const TScoreSection& section = score.Sections[size_t(step.Section)];
+        for (size_t v = 0; v < section.Notes.size(); ++v) {
+            const std::string fault = RangeFault(section.Notes[v], programs[v]);
+            if (!fault.empty())
+                AddOnce(faults, "section " + section.Name + ": voice " + score.Voices[v].Name +
+                                    " " + fault);
+        }
+    }
     TSmfInfo info;
     try {
         info = ReadSmf(file);

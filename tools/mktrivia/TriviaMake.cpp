@@ -5,12 +5,10 @@
 
 #include "platform/system/Text.h"
 
-namespace {
-
-TTriviaLines Attempt(TTriviaPage page, bool titleGap, const TPageFitCheck& fit) {
+TTriviaLines MakeTriviaLines(TTriviaPage page, const TPageFitCheck& fit) {
     TTriviaLayout& l = page.Layout;
     TTriviaLines out;
-    out.Text = TriviaTextLine(page, l.CentreTitle ? CentredTitleIndent(page) : 0, titleGap);
+    out.Text = TriviaTextLine(page, l.CentreTitle ? CentredTitleIndent(page) : 0);
     const String wide = FromAnsi(out.Text);
     if (l.OrnamentBelow && l.Ornament > 0) {
         TTriviaLayout bare = l;
@@ -32,15 +30,4 @@ TTriviaLines Attempt(TTriviaPage page, bool titleGap, const TPageFitCheck& fit) 
     out.Problems = CheckTriviaPage(page, out.Header, out.Text, fit);
     out.Fit = fit(l, wide);
     return out;
-}
-
-} // namespace
-
-TTriviaLines MakeTriviaLines(const TTriviaPage& page, const TPageFitCheck& fit) {
-    if (page.Layout.TitleGap) {
-        TTriviaLines spaced = Attempt(page, true, fit);
-        if (spaced.Problems.empty())
-            return spaced;
-    }
-    return Attempt(page, false, fit);
 }

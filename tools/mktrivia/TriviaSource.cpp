@@ -1,8 +1,7 @@
 // Reading the page sources, and making the header and text lines of a page.
 // The layout line: "page" followed by any of font=1..3 gap=0..24 side=10..200 top=10..200
 // shift=-128..127 ornament=0..47 at=X,Y (X -100..640, Y -100..480) or at=below (the middle of
-// the room under the text) title=centre|left titlegap=auto|none (a blank line after the title
-// when the page has room for it, or never).
+// the room under the text) title=centre|left.
 // Includes TriviaSource.h, the shared trivia format header and the platform's text conversion.
 #include "TriviaSource.h"
 
@@ -113,8 +112,6 @@ private:
                 at = true;
             } else if (key == "title" && (value == "centre" || value == "left"))
                 l.CentreTitle = value == "centre";
-            else if (key == "titlegap" && (value == "auto" || value == "none"))
-                l.TitleGap = value == "auto";
             else
                 Fail("unknown layout setting \"" + w + "\"");
         }
@@ -208,17 +205,17 @@ std::string TriviaHeaderLine(const TTriviaLayout& l) {
     return line;
 }
 
-std::string TriviaTextLine(const TTriviaPage& page, int titleIndent, bool titleGap) {
+std::string TriviaTextLine(const TTriviaPage& page, int titleIndent) {
     // A backslash and a letter: "b" and "r" choose the fonts, "n" ends a line, "T" with three
     // digits places the pen from the left margin.
     std::string line = "\\b";
     if (titleIndent > 0)
         line += "\\T" + Column(titleIndent, 3);
     line += page.Title;
-    line += titleGap ? "\\n\\n\\r" : "\\n\\r";
+    line += "\\n\\n\\r";
     for (size_t i = 0; i < page.Paragraphs.size(); ++i) {
         if (i > 0)
-            line += "\\n";
+            line += "\\n\\n";
         line += page.Paragraphs[i];
     }
     return line;

@@ -25,8 +25,6 @@ struct TTriviaLayout {
     bool CentreTitle = true;
     // The ornament goes in the middle of the room under the text (the tool places it).
     bool OrnamentBelow = false;
-    // A blank line after the title, when the page has room for it.
-    bool TitleGap = true;
 };
 
 struct TTriviaPage {
@@ -44,7 +42,8 @@ std::vector<TTriviaPage> ParseTriviaSource(const std::string& text, const std::s
 // The page's header line: the 22 zero-padded columns of its layout.
 std::string TriviaHeaderLine(const TTriviaLayout& layout);
 
-// The page's text line: the title in the font set's second font, then (after a blank line when
-// asked) the paragraphs in the first, each on a line of its own. TitleIndent puts the title that
-// many pixels in (0: none).
-std::string TriviaTextLine(const TTriviaPage& page, int titleIndent, bool titleGap = false);
+// The page's text line: the title in the font set's second font, a blank line, then the
+// paragraphs in the first with a blank line between them, so that neither the title nor a new
+// paragraph can pass for a wrapped line. TitleIndent puts the title that many pixels in (0:
+// none).
+std::string TriviaTextLine(const TTriviaPage& page, int titleIndent);
