@@ -1,19 +1,74 @@
 // Eight hours of the full saver on the headless backend's virtual clock: pages every 5 s
-// through every phase many times, the local clock through midnight and the 32-bit tick count
-// wrapping half-way. Nothing the run keeps may grow: damage lists, layers, loaded images and
-// their references, windows, the page order; no error box opens; every page is shown.
+// through every phase many times, songs one after another, the local clock through midnight
+// and the 32-bit tick count wrapping half-way. Nothing the run keeps may grow: damage lists,
+// layers, loaded images and their references, windows, the page order, the play list, loaded
+// songs; no error box opens; every page and every song comes.
 #include "app/scene_fixture.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <numeric>
 #include <set>
 
+#include "music/Music.h"
 #include "platform/system/Clock.h"
 
 namespace scenetest {
 namespace {
+
+// Songs that play for a few virtual minutes each, so that the song cycle runs through the eight
+// hours without a sound device: the end of a song comes from the clock's script, as the audio
+// thread would send it.
+class TVirtualAudio final : public IAudio {
+public:
+    explicit TVirtualAudio(THeadlessBackend& H) : FH(H) {}
+    static constexpr uint64_t SongMs = 150000;
+
+    bool MidiAvailable() override { return true; }
+    AudioSong LoadSong(const std::string& Path) override {
+        FLoaded[++FLast] = Path;
+        return FLast;
+    }
+    void FreeSong(AudioSong Song) override {
+        if (Song == FPlaying)
+            StopSong();
+        FLoaded.erase(Song);
+    }
+    bool PlaySong(AudioSong Song, std::function<void()> OnEnd) override {
+        if (FLoaded.count(Song) == 0)
+            return false;
+        StopSong();
+        FPlaying = Song;
+        Played.insert(std::filesystem::path(FLoaded[Song]).filename().string());
+        ++Plays;
+        const uint64_t serial = FSerial;
+        FH.At(FH.NowMs() + SongMs, [this, serial, OnEnd] {
+            if (serial == FSerial && FPlaying != 0) {
+                FPlaying = 0;
+                OnEnd();
+            }
+        });
+        return true;
+    }
+    void StopSong() override {
+        FPlaying = 0;
+        ++FSerial; // an end already scheduled no longer counts
+    }
+    bool SongPlaying(AudioSong Song) override { return Song != 0 && Song == FPlaying; }
+    size_t LoadedCount() const { return FLoaded.size(); }
+
+    std::set<std::string> Played;
+    int Plays = 0;
+
+private:
+    THeadlessBackend& FH;
+    std::map<AudioSong, std::string> FLoaded;
+    AudioSong FLast = 0, FPlaying = 0;
+    uint64_t FSerial = 0;
+};
 
 // What the run holds at one moment, by name: each must stay near what the first hour needed.
 struct TFootprint {
@@ -33,7 +88,7 @@ struct TFootprint {
     }
 };
 
-TFootprint Measure(TFormSS& F, const THeadlessBackend& H) {
+TFootprint Measure(TFormSS& F, const THeadlessBackend& H, const TVirtualAudio& Audio) {
     TFootprint fp;
     fp.Surface("screen", F.gfxaScene->GetImage());
     const std::pair<const char*, THotImage*> handles[] = {
@@ -54,6 +109,8 @@ TFootprint Measure(TFormSS& F, const THeadlessBackend& H) {
     fp.Add("top-level windows", static_cast<int64_t>(LayerTopLevelWindows().size()));
     fp.Add("form components", F.ComponentCount());
     fp.Add("page order", static_cast<int64_t>(TriviaOrder.size()));
+    fp.Add("play list", PlayList != nullptr ? PlayList->Count() : -1);
+    fp.Add("loaded songs", static_cast<int64_t>(Audio.LoadedCount()));
     return fp;
 }
 
@@ -73,16 +130,32 @@ int64_t ResidentKiB() {
     return resident * 4;
 }
 
-class LongRunTest : public SaverTest {};
+class LongRunTest : public SaverTest {
+protected:
+    void TearDown() override {
+        SaverTest::TearDown();
+        H->SetAudio(nullptr);
+    }
+};
 
-TEST_F(LongRunTest, EightHoursOfPagesThroughMidnightAndTheTickCountsWrap) {
+TEST_F(LongRunTest, EightHoursOfPagesAndSongsThroughMidnightAndTheTickCountsWrap) {
     constexpr uint64_t HourMs = 3600 * 1000;
     // The tick count wraps four hours in; the local clock passes midnight half an hour later.
     H->AdvanceMs((uint64_t(1) << 32) - 4 * HourMs - H->NowMs() - 2000);
     H->SetLocalTime(BackendLocalTime{2026, 12, 24, 19, 30, 0, 0, 4});
     // A small screen keeps eight hours of dissolve frames, each stretched to it, to seconds.
     H->SetScreenSize(160, 120);
-    WritePrefs("PlayMusic=0\r\nShowInfoBox=0\r\nIntervalMode=0\r\nReadTimeMode=3\r\n"
+    auto owned = std::make_unique<TVirtualAudio>(*H);
+    TVirtualAudio& audio = *owned;
+    H->SetAudio(std::move(owned));
+    size_t songs = 0;
+    for (const auto& e : std::filesystem::directory_iterator(BuiltData() + "/mid"))
+        if (e.path().extension() == ".mid") {
+            std::filesystem::copy_file(e.path(), Root + "mid/" + e.path().filename().string());
+            ++songs;
+        }
+    ASSERT_GT(songs, 1u);
+    WritePrefs("PlayMusic=1\r\nShowInfoBox=0\r\nIntervalMode=0\r\nReadTimeMode=3\r\n"
                "CustomBaseReadSecs=1\r\nCustomCharReadMSecs=0\r\n");
     TFormSS& f = Start({"/s"});
     ASSERT_TRUE(f.SceneReady);
@@ -110,7 +183,7 @@ TEST_F(LongRunTest, EightHoursOfPagesThroughMidnightAndTheTickCountsWrap) {
             pageTimes.push_back(t);
         }
         lastState = f.PageState;
-        const TFootprint now = Measure(f, *H);
+        const TFootprint now = Measure(f, *H, audio);
         (t < HourMs ? firstHour : later).KeepMax(now);
         if (t >= HourMs && residentFirst < 0)
             residentFirst = ResidentKiB();
@@ -134,7 +207,11 @@ TEST_F(LongRunTest, EightHoursOfPagesThroughMidnightAndTheTickCountsWrap) {
     EXPECT_EQ(later.Counts["windows"], firstHour.Counts["windows"]);
     for (const auto& [id, w] : H->Windows())
         EXPECT_NE(w.Caption, u"Vellicort Screen Saver") << "an error box opened";
-    EXPECT_FALSE(f.PagesOff || f.AnimationOff);
+    EXPECT_FALSE(f.PagesOff || f.AnimationOff || f.MusicOff);
+
+    // Song after song, each of them, again and again.
+    EXPECT_EQ(audio.Played.size(), songs);
+    EXPECT_GT(audio.Plays, static_cast<int>(8 * HourMs / TVirtualAudio::SongMs) * 9 / 10);
 
     // A page every cycle, as often after the wrap as before it: 5 s of interval, two dissolves
     // and 1 s of reading.
