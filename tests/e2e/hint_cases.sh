@@ -4,6 +4,8 @@
 #   resting  the pointer already rests over the duration presets when the box appears (where
 #            the X server starts it): the hint comes up drawn, its text on the hint colour
 #   moved    the pointer is moved onto the same control after the box is up: the same
+#   keys     the keyboard stays with the box while the hint shows and after it went (no window
+#            manager here): Return, typed to whatever has the focus, presses OK
 set -u
 case_name=$1
 program=$2
@@ -52,6 +54,24 @@ moved)
   find_window
   xdotool mousemove --window "$win" 100 165 || fail "xdotool could not move the pointer"
   expect_hint_drawn
+  ;;
+keys)
+  start /c
+  find_window
+  hint_window
+  [ "$(xdotool getwindowfocus 2>/dev/null)" = "$((win))" ] || fail "the hint took the keyboard"
+  # The hint goes on a press; the focus must not go with it.
+  xdotool click 1 || fail "xdotool could not click"
+  for _ in $(seq 40); do
+    xwininfo -root -tree 2>/dev/null | grep -q '"Hint"' || break
+    sleep 0.05
+  done
+  xwininfo -root -tree 2>/dev/null | grep -q '"Hint"' && fail "the hint stayed after a press"
+  [ "$(xdotool getwindowfocus 2>/dev/null)" = "$((win))" ] || fail "the box lost the keyboard"
+  xdotool key Return || fail "xdotool could not type"
+  expect_exit_0 50
+  echo "PASS: $case_name"
+  exit 0
   ;;
 *)
   fail "unknown case $case_name"

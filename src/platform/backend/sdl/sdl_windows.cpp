@@ -97,11 +97,27 @@ void SdlBackend::ShowWindow(NativeWindow W, bool Visible) {
     if (!rec || rec->Gone)
         return;
     if (Visible) {
+        // Without a window manager SDL hands the keyboard to every window it shows, a hint too,
+        // and X11 drops it to nobody when the hint goes: the keys stay where they were.
+        ::Window focus = 0;
+        int revert = RevertToParent;
+        const bool keepFocus = rec->Style == NativeStyle::Tooltip && SdlDisplay && rec->X11;
+        if (keepFocus)
+            XGetInputFocus(SdlDisplay, &focus, &revert);
         SDL_ShowWindow(rec->Sdl);
         // The saver's keys and mouse must come to it, not to what was in front before.
         if (rec->Style == NativeStyle::FullScreenOnTop ||
             (SDL_GetWindowFlags(rec->Sdl) & SDL_WINDOW_ALWAYS_ON_TOP))
             SDL_RaiseWindow(rec->Sdl);
+        if (keepFocus) {
+            ::Window now = 0;
+            int nowRevert = 0;
+            XGetInputFocus(SdlDisplay, &now, &nowRevert);
+            if (now == rec->X11 && focus != now) {
+                XSetInputFocus(SdlDisplay, focus, revert, CurrentTime);
+                XFlush(SdlDisplay);
+            }
+        }
     } else
         SDL_HideWindow(rec->Sdl);
 }
