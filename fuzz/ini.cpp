@@ -1,7 +1,7 @@
 // libFuzzer target: the input is the preferences INI file. The preferences are loaded from it,
-// which reads every key they know and clamps it, and saved and loaded again unchanged; then one
-// key is written back through the INI writer's rewrite and every key is read again: only the
-// written one may change, and the rewrite leaves nothing beside the file. With
+// which reads every key they know and clamps it, and saved (one rewrite) and loaded again
+// unchanged; then one key is written back through the INI writer's rewrite and every key is
+// read again: only the written one may change, and the rewrite leaves nothing beside the file. With
 // FUZZ_MAKE_SEEDS=<folder> it writes small hand-made files there.
 #include <array>
 #include <cstdint>
@@ -30,7 +30,7 @@ const std::array<const char16_t*, 12> Keys = {
     u"CustomBaseReadSecs", u"CustomCharReadMSecs", u"HomePath",     u"UserDataFolder"};
 
 void MakeSeeds(const std::filesystem::path& Folder) {
-    const std::array<std::string, 7> seeds = {
+    const std::array<std::string, 9> seeds = {
         "",
         "[General]\r\nPreferencesVersion=1\r\nPlayMusic=1\r\nShowInfoBox=0\r\nShowMouse=1\r\n"
         "SizeToScreen=1\r\nIntervalMode=2\r\nReadTimeMode=3\r\nCustomIntervalSecs=30\r\n"
@@ -41,6 +41,8 @@ void MakeSeeds(const std::filesystem::path& Folder) {
         "[ General ]\rPlayMusic=0\r\n[General\nShowInfoBox\n=1\nSizeToScreen='0'\n",
         "[General]\r\nHomePath=\x80\x9d\xff caf\xe9\r\nUserDataFolder=relative\r\n[z]\r\n",
         "\n\n[General]\n\n\n[Next]\nk=v",
+        "[General]\nHomePath=/home/j\xc3\xb6rg/vls\nUserDataFolder=/tmp/\xe2\x82\xac\n",
+        "\xef\xbb\xbf[General]\r\nPlayMusic=0\r\nHomePath=\xf0\x9f\x8e\x84\r\n",
     };
     for (size_t i = 0; i < seeds.size(); ++i)
         WriteFuzzFile(Folder / ("seed" + std::to_string(i) + ".ini"), seeds[i]);
@@ -85,15 +87,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     CheckRange(prefs.CustomIntervalSecs, 1, 120);
     CheckRange(prefs.CustomBaseReadSecs, 1, 120);
     CheckRange(prefs.CustomCharReadMSecs, 0, 250);
-    // What a save writes, a load reads back as it was. A save is ten rewrites, so only the
-    // inputs whose size is a multiple of four make one, to keep the runs quick.
-    if (Size % 4 == 0) {
-        prefs.Save();
-        TVellicortPrefs again;
-        Load(again);
-        if (Values(again) != Values(prefs))
-            std::abort();
-    }
+    // What a save writes, a load reads back as it was.
+    prefs.Save();
+    TVellicortPrefs again;
+    Load(again);
+    if (Values(again) != Values(prefs))
+        std::abort();
 
     TIniFile ini(FromUtf8(file.string()));
     std::array<String, Keys.size()> before;

@@ -11,6 +11,7 @@
 #include "display/MoveTimer.h"
 #include "foundation/VynStd.h"
 #include "imaging/KX7Lib.h"
+#include "music/AppMusic.h"
 #include "platform/system/Gdi.h"
 #include "platform/system/WinUser.h"
 
@@ -217,6 +218,8 @@ void TFormSS::FormClose(TObject*, TCloseAction&) {
 }
 
 void TFormSS::FormDestroy(TObject*) {
+    // The song timer must not outlive the player, which goes with the form's components.
+    MusicDone();
     if ((ModeFlags & (mfPreview | mfSaver)) == 0)
         return;
     // The thread is joined here rather than left to run past the form it was started for.

@@ -6,6 +6,7 @@
 #include "app/Main.h"
 #include "app/ObfText.h"
 #include "app/Paths.h"
+#include "foundation/VynLib.h"
 #include "foundation/VynRand.h"
 #include "platform/system/Files.h"
 #include "platform/system/SysUtils.h"
@@ -63,11 +64,7 @@ const String* LineAt(const TStringList* Lines, int64_t Index) {
 } // namespace
 
 int32_t ClampHeaderValue(int32_t Value, int32_t Low, int32_t High) {
-    if (Value < Low)
-        return Low;
-    if (Value > High)
-        return High;
-    return Value;
+    return Clamp(Value, Low, High);
 }
 
 void TFormSS::LoadTrivia() {

@@ -48,7 +48,7 @@ void TVellicortPrefs::Load() {
         UserDataFolder.clear();
         NewerVersion = false;
     } else {
-        TIniFile ini(LoadedFileName_);
+        const TMemIniFile ini(LoadedFileName_);
         uint16_t version =
             static_cast<uint16_t>(ini.ReadInteger(Section, u"PreferencesVersion", 1));
         PlayMusic = ini.ReadBool(Section, u"PlayMusic", true);
@@ -67,8 +67,9 @@ void TVellicortPrefs::Load() {
             Clamp(ini.ReadInteger(Section, u"CustomCharReadMSecs", 15), 0, 250));
         HomePath = ini.ReadString(Section, u"HomePath", String());
         UserDataFolder = ini.ReadString(Section, u"UserDataFolder", String());
+        // A relative folder would be found from wherever the program was started.
         if (!UserDataFolder.empty()) {
-            if (DirectoryExists(UserDataFolder))
+            if (UserDataFolder[0] == u'/' && DirectoryExists(UserDataFolder))
                 InitPaths(true, UserDataFolder);
             else
                 UserDataFolder.clear();
@@ -92,7 +93,8 @@ void TVellicortPrefs::Save() {
     const String& fileName = LoadedFileName_;
     if (FileExists(fileName) && FileIsReadOnly(fileName))
         return;
-    TIniFile ini(fileName);
+    // One rewrite for all the keys: a crash in between must not leave half of them new.
+    TMemIniFile ini(fileName);
     ini.WriteInteger(Section, u"PreferencesVersion", 1);
     ini.WriteBool(Section, u"PlayMusic", PlayMusic);
     ini.WriteBool(Section, u"ShowInfoBox", ShowInfoBox);
@@ -103,6 +105,7 @@ void TVellicortPrefs::Save() {
     ini.WriteInteger(Section, u"CustomIntervalSecs", CustomIntervalSecs);
     ini.WriteInteger(Section, u"CustomBaseReadSecs", CustomBaseReadSecs);
     ini.WriteInteger(Section, u"CustomCharReadMSecs", CustomCharReadMSecs);
+    ini.UpdateFile();
 }
 
 void InitializePrefs() {

@@ -20,16 +20,17 @@ public:
     uint8_t IntervalMode = 1;          // 0..3
     uint8_t ReadTimeMode = 1;          // 0..3
     String HomePath;                   // never written
-    String UserDataFolder;             // kept only when the folder exists; never written
+    String UserDataFolder;             // kept only when absolute and existing; never written
     bool Loaded = false;
     bool NewerVersion = false;
 
     // Reads the file, clamping every value into its range; may move the data folders
     // (UserDataFolder) and sets the application folder from HomePath.
     void Load();
-    // Writes the values back into the file they were read from, unless it is read-only or a
-    // newer version wrote it. Raises VynException when the load never completed, and
-    // EIniFileException when the file cannot be written.
+    // Writes the values back into the file they were read from, in one atomic rewrite,
+    // unless it is read-only or a newer version wrote it. Raises VynException when the load
+    // never completed, and EIniFileException when the file cannot be written or could not
+    // be read (its other keys would be lost); the file then stays as it was.
     void Save();
     // Raises VynException "Preferences not available: ..." unless loaded.
     void CheckLoaded() const;

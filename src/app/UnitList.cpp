@@ -9,6 +9,7 @@
 #include "app/Prefs.h"
 #include "display/KX7Cursor.h"
 #include "imaging/KX7Lib.h"
+#include "music/Music.h"
 
 const TUnitEntry ProgramUnits[] = {
     {u"KX7Lib", KX7LibInitialization, KX7LibFinalization},
@@ -16,6 +17,7 @@ const TUnitEntry ProgramUnits[] = {
     // The preferences file is found through the folders, and its keys may move them again;
     // the start time is taken once the preferences are read.
     {u"Paths", InitializePaths, FinalizePaths},
+    {u"Music", InitializeMusic, FinalizeMusic},
     {u"Prefs", InitializePrefs, FinalizePrefs},
     {u"Main", InitializeMain, FinalizeMain},
 };

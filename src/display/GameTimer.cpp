@@ -1,6 +1,20 @@
 // The game timer: its client list, the idle handler that keeps the platform timer running
-// while clients exist, and the tick. Includes GameTimer.h only.
+// while clients exist, and the tick. Includes GameTimer.h and the standard library.
 #include "display/GameTimer.h"
+
+#include <algorithm>
+
+void TGameTimerClientList::Add(std::unique_ptr<TGameTimerClient> Client) {
+    Client->Serial = FNextSerial++;
+    Items.push_back(std::move(Client));
+}
+
+TGameTimerClient* TGameTimerClientList::FirstAfter(uint64_t After) const {
+    const auto it = std::upper_bound(
+        Items.begin(), Items.end(), After,
+        [](uint64_t serial, const auto& record) { return serial < record->Serial; });
+    return it == Items.end() ? nullptr : it->get();
+}
 
 int32_t TGameTimerClientList::IndexOfComponent(const TComponent* AComponent) const {
     for (int32_t i = Count() - 1; i >= 0; --i)
@@ -38,13 +52,17 @@ void TGameTimer::Notification(TComponent* AComponent, TOperation Operation) {
 
 void TGameTimer::Timer() {
     if (ClientList) {
-        const int32_t count = ClientList->Count();
-        for (int32_t i = 0; i < count; ++i) {
-            // A client may go during the tick (its method frees a component): the list is
-            // then shorter than it was, and the record itself may be freed by the call.
-            if (!ClientList || i >= ClientList->Count())
+        // The clients of the tick's start, by serial rather than by place: a client may free
+        // another during the tick, earlier or later in the list, and one added meanwhile
+        // waits for the next tick.
+        const uint64_t end = ClientList->NextSerial();
+        uint64_t done = 0;
+        while (ClientList) {
+            TGameTimerClient* client = ClientList->FirstAfter(done);
+            if (!client || client->Serial >= end)
                 break;
-            const TMethod<> method = ClientList->Get(i)->Method;
+            done = client->Serial;
+            const TMethod<> method = client->Method;
             if (method)
                 method();
         }

@@ -16,20 +16,27 @@ public:
         : Component(AComponent), Method(AMethod) {}
     TComponent* Component; // not owned
     TMethod<> Method;
+    uint64_t Serial = 0; // order of registration, set by the list
 };
 
-// The registrations in registration order; owns its records.
+// The registrations in registration order; owns its records. Each record gets the next
+// serial number, so the list stays sorted by serial whatever is deleted.
 class TGameTimerClientList {
 public:
     int32_t Count() const { return static_cast<int32_t>(Items.size()); }
     TGameTimerClient* Get(int32_t Index) const { return Items[static_cast<size_t>(Index)].get(); }
-    void Add(std::unique_ptr<TGameTimerClient> Client) { Items.push_back(std::move(Client)); }
+    void Add(std::unique_ptr<TGameTimerClient> Client);
     void Delete(int32_t Index) { Items.erase(Items.begin() + Index); }
     // The last record of AComponent, searching from the end; -1 when it has none.
     int32_t IndexOfComponent(const TComponent* AComponent) const;
+    // The serial the next record will get.
+    uint64_t NextSerial() const { return FNextSerial; }
+    // The first record with a serial above After, or nullptr.
+    TGameTimerClient* FirstAfter(uint64_t After) const;
 
 private:
     std::vector<std::unique_ptr<TGameTimerClient>> Items;
+    uint64_t FNextSerial = 1;
 };
 
 class TGameTimer : public TTimer {

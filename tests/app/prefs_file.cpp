@@ -1,5 +1,7 @@
 // The preferences: defaults, clamping, versions, the folders they move, what a save keeps.
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -9,6 +11,7 @@
 #include "app/Prefs.h"
 #include "foundation/VynStd.h"
 #include "platform/folders_testenv.h"
+#include "platform/system/IniFiles.h"
 
 namespace {
 
@@ -120,7 +123,8 @@ TEST_F(PrefsTest, HomePathGivesTheApplicationFolderOnlyWhenAbsolute) {
                  {"/opt/vls/", u"/opt/vls/"},
                  {"", u""},
                  {"vls", u""},
-                 {"\"\"", u""}};
+                 {"\"\"", u""},
+                 {"/home/j\xc3\xb6rg/vls", u"/home/j\u00f6rg/vls/"}};
     for (const auto& c : cases) {
         Write(std::string("[General]\nHomePath=") + c.home + "\n");
         AppPath.clear();
@@ -159,6 +163,65 @@ TEST_F(PrefsTest, AUserDataFolderMovesTheDataButNotThePreferences) {
     InitPaths(true, u"");
     next.Load();
     EXPECT_FALSE(next.PlayMusic);
+}
+
+TEST_F(PrefsTest, AFileThatCannotBeReadIsNeverReplaced) {
+    const std::string body = "[General]\nHomePath=/opt/vls\nPlayMusic=0\nOwn=kept\n";
+    Write(body);
+    {
+        TUnreadableFile unreadable(File, Dirs.Root);
+        Prefs.Load();
+        EXPECT_TRUE(Prefs.PlayMusic); // nothing could be read: the defaults
+        EXPECT_THROW(Prefs.Save(), EIniFileException);
+    }
+    EXPECT_EQ(Text(), body);
+}
+
+TEST_F(PrefsTest, TheFileIsFoundWhateverTheCaseOfItsName) {
+    const std::string lower = Root + "vellicort screen saver.ini";
+    TTestFolders::WriteFile(lower, "[General]\nHomePath=/opt/vls\nShowMouse=0\n");
+    Prefs.Load();
+    EXPECT_FALSE(Prefs.ShowMouse);
+    EXPECT_EQ(AppPath, u"/opt/vls/");
+    Prefs.Save();
+    const std::string saved = TTestFolders::ReadFile(lower);
+    EXPECT_NE(saved.find("HomePath=/opt/vls\n"), std::string::npos);
+    EXPECT_NE(saved.find("PreferencesVersion=1\n"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(File));
+}
+
+TEST_F(PrefsTest, ASaveIsOneRewrite) {
+    Write("[General]\nHomePath=/opt/vls\n");
+    Prefs.Load();
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, Root.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE), 0);
+    Prefs.Save();
+    int renames = 0;
+    alignas(inotify_event) char buffer[4096];
+    ssize_t n;
+    while ((n = read(watch, buffer, sizeof buffer)) > 0)
+        for (char* p = buffer; p < buffer + n;) {
+            const auto* e = reinterpret_cast<const inotify_event*>(p);
+            renames += (e->mask & IN_MOVED_TO) ? 1 : 0;
+            p += sizeof(inotify_event) + e->len;
+        }
+    close(watch);
+    EXPECT_EQ(renames, 1);
+    std::string lf = SavedDefaults; // the file's own line breaks
+    std::erase(lf, '\r');
+    EXPECT_EQ(Text(), "[General]\nHomePath=/opt/vls\n" + lf);
+}
+
+TEST_F(PrefsTest, ARelativeUserDataFolderCountsAsAbsent) {
+    std::filesystem::create_directories(Dirs.Root + "/mine");
+    const std::filesystem::path was = std::filesystem::current_path();
+    std::filesystem::current_path(Dirs.Root);
+    Write("[General]\nUserDataFolder=mine\n");
+    Prefs.Load();
+    std::filesystem::current_path(was);
+    EXPECT_EQ(Prefs.UserDataFolder, u"");
+    EXPECT_EQ(GamePath, FromUtf8(Root));
 }
 
 TEST_F(PrefsTest, TheUnitCreatesLoadsSavesAndFrees) {

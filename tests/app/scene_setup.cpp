@@ -110,12 +110,16 @@ TEST_F(SaverTest, ASettingsStartBuildsNoScene) {
 }
 
 // A library of the names the saver asks for, tiny images except the two backgrounds.
-void WriteOddLibrary(const std::string& File, uint16_t DarkW, uint16_t DarkH) {
+// Without the page fonts' glyph images; Without names one more image to leave out.
+void WriteOddLibrary(const std::string& File, uint16_t DarkW, uint16_t DarkH,
+                     const std::string& Without = "") {
     TKX7Writer writer;
     const char* names[] = {"fire",   "pendulum", "lights",   "desk_gfx", "embers",
                            "candle", "notices",  "clocks02", "parchmnt", "ornament"};
     const uint8_t px[4] = {11, 12, 13, 14};
     for (const char* n : names) {
+        if (Without == n)
+            continue;
         TKX7Image image;
         EncodeImage(image, TKX7Name(n), 2, 2, px);
         writer.AddImage(image);
@@ -151,6 +155,10 @@ TEST_P(BrokenSetUpTest, IsReportedOnceAndEndsTheRunWithAFailure) {
         TTestFolders::WriteFile(app + "/VLScrSav.kx7", "KX7 not a library");
     else if (kind == "smalldark")
         WriteOddLibrary(app + "/VLScrSav.kx7", 320, 240);
+    else if (kind == "noimage")
+        WriteOddLibrary(app + "/VLScrSav.kx7", 640, 480, "ornament");
+    else if (kind == "nofont")
+        WriteOddLibrary(app + "/VLScrSav.kx7", 640, 480);
     TTestFolders::WriteFile(Root + "Vellicort Screen Saver.ini",
                             "[General]\r\nHomePath=" + app + "\r\n");
     H->KeyToNewestAt(H->NowMs() + 100, VK_RETURN);
@@ -172,7 +180,9 @@ TEST_P(BrokenSetUpTest, IsReportedOnceAndEndsTheRunWithAFailure) {
 INSTANTIATE_TEST_SUITE_P(Libraries, BrokenSetUpTest,
                          ::testing::Values(TBrokenCase{"missing", "none"},
                                            TBrokenCase{"invalid", "junk"},
-                                           TBrokenCase{"darkness_differs", "smalldark"}),
+                                           TBrokenCase{"darkness_differs", "smalldark"},
+                                           TBrokenCase{"image_missing", "noimage"},
+                                           TBrokenCase{"font_missing", "nofont"}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
 class UnusablePreviewTest : public SaverTest, public ::testing::WithParamInterface<const char*> {};

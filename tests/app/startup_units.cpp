@@ -15,8 +15,8 @@
 namespace {
 
 TEST(StartupTest, UnitsInTheirOrder) {
-    ASSERT_EQ(ProgramUnitCount, 5u);
-    const char16_t* expected[] = {u"KX7Lib", u"KX7Cursor", u"Paths", u"Prefs", u"Main"};
+    ASSERT_EQ(ProgramUnitCount, 6u);
+    const char16_t* expected[] = {u"KX7Lib", u"KX7Cursor", u"Paths", u"Music", u"Prefs", u"Main"};
     for (size_t i = 0; i < ProgramUnitCount; ++i)
         EXPECT_EQ(String(ProgramUnits[i].Name), expected[i]);
 }

@@ -121,18 +121,30 @@ TEST_F(GameTimer, ClientAddedDuringATickIsFirstCalledOnTheNext) {
     EXPECT_EQ(Calls, (std::vector<std::string>{"a", "a", "b"}));
 }
 
-TEST_F(GameTimer, ClientFreedDuringATickIsNotCalled) {
-    TClient* a = Client("a");
-    TClient* b = Client("b");
-    TClient* c = Client("c");
-    Register(a);
-    Register(b);
-    Register(c);
-    a->ToFree = b;
-    Timer->Timer();
-    // The list is one shorter than at the start of the tick: c moved up into b's place.
-    EXPECT_EQ(Calls, (std::vector<std::string>{"a", "c"}));
-    EXPECT_EQ(Timer->ClientList->Count(), 2);
+TEST_F(GameTimer, AClientFreedDuringATickIsSkippedAndNoOtherIs) {
+    struct {
+        int freer, freed;
+        std::vector<std::string> calls; // over two ticks
+    } cases[] = {
+        // A later client goes: c moves up into b's place and is still called.
+        {0, 1, {"a", "c", "a", "c"}},
+        // An earlier one goes: b and c each move up one place under the walk.
+        {1, 0, {"a", "b", "c", "b", "c"}},
+    };
+    for (const auto& c : cases) {
+        Calls.clear();
+        TClient* clients[] = {Client("a"), Client("b"), Client("c")};
+        for (TClient* client : clients)
+            Register(client);
+        clients[c.freer]->ToFree = clients[c.freed];
+        Timer->Timer();
+        Timer->Timer();
+        EXPECT_EQ(Calls, c.calls) << c.freer << " frees " << c.freed;
+        EXPECT_EQ(Timer->ClientList->Count(), 2);
+        for (TClient* client : clients)
+            if (client != clients[c.freed])
+                delete client;
+    }
 }
 
 TEST_F(GameTimer, DestroyingTheTimerFreesTheRecordsLeft) {

@@ -66,6 +66,25 @@ TEST_F(MoveTimer, TheCallbackRunsOnTheMainThread) {
     delete worker;
 }
 
+TEST_F(MoveTimer, DestroyingAWorkerThatWaitsForItsCallbackRunsTheCallback) {
+    TMoveCounter counter;
+    auto* worker = new TMoveTimer(true);
+    worker->OnMove = TMethod<>(&counter, &TMoveCounter::Move);
+    worker->Resume();
+    while (counter.Calls == 0) {
+        Application->ProcessMessages();
+        H->AdvanceMs(1);
+    }
+    // Its 2 ms sleep ends on the real clock too; then it waits for the main thread, which
+    // handles no message from here on.
+    const auto blocked = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
+    while (std::chrono::steady_clock::now() < blocked)
+        std::this_thread::yield();
+    delete worker;
+    EXPECT_LE(counter.Calls, 2); // the waiting one ran, and no pass came after the stop
+    EXPECT_EQ(counter.Thread, std::this_thread::get_id());
+}
+
 TEST_F(MoveTimer, DestroyingJoinsRunningAndUnstartedWorkers) {
     delete new TMoveTimer(false);
     delete new TMoveTimer(true);

@@ -5,6 +5,8 @@
 #   saver    /s on 1920 x 1080: the scene scaled to 1296 x 972 at (312, 54), black around it,
 #            animating; a key after the grace ticks ends it with status 0 within a second
 #   preview  /p <id>: the 133 x 100 scene at (9, 6) inside a 152 x 112 parent
+#   broken   /s without an image library: one error box, and once it is answered the run ends
+#            with status 1, leaving no window behind
 set -u
 case_name=$1
 program=$2
@@ -32,6 +34,7 @@ case $case_name in
 saver)
   "$XCHECK" intern-motif || fail "no display"
   start /s
+  started=$(date +%s%N)
   find_window
   await_scene "$win" 312 54 1296 972
   # Around the scene the form is black; inside, the scene's colours.
@@ -44,7 +47,9 @@ saver)
   sleep 1
   second=$("$XCHECK" hash "$win" 312 54 1296 972)
   [ "$first" != "$second" ] || fail "the scene did not change in a second"
-  # Past the grace ticks: a key ends the run at once (a second, two on a loaded machine).
+  # Past the grace ticks, which start again when the first song comes due 2 s after the start
+  # (with music off too): from 3 s on a key ends the run at once (a second, two when loaded).
+  while [ $(($(date +%s%N) - started)) -lt 3000000000 ]; do sleep 0.1; done
   xdotool windowfocus --sync "$win" key Escape || fail "xdotool could not send the key"
   expect_exit_0 20
   ;;
@@ -59,6 +64,22 @@ preview)
   wait "$parent_pid" 2>/dev/null
   pid=$close_window_pid
   expect_exit_0
+  ;;
+broken)
+  rm "$tmp/app/VLScrSav.kx7"
+  start /s
+  find_window
+  # The box is the only window up; Return answers it.
+  sleep 0.5
+  xdotool windowfocus --sync "$win" key Return || fail "xdotool could not answer the box"
+  for _ in $(seq 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$pid" 2>/dev/null && fail "the program did not end after its error box"
+  wait "$pid"
+  rc=$?
+  [ "$rc" -eq 1 ] || fail "exit status $rc, expected 1"
   ;;
 *)
   fail "unknown case $case_name"

@@ -1,4 +1,6 @@
 // The environment overrides and the folder lookups.
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "platform/folders_testenv.h"
@@ -69,6 +71,14 @@ TEST(FoldersTest, SystemDirectoryIsConfiguredAndMustExist) {
     EXPECT_EQ(GetSystemDirectory(buffer, MAX_PATH), 0u);
     SetEnvironmentOverride(u"VLSCRSAV_SYSTEM_DIR", u"");
     EXPECT_EQ(GetSystemDirectory(buffer, MAX_PATH), 0u);
+
+    // A relative folder counts as none, even where it exists below the current folder.
+    const std::filesystem::path was = std::filesystem::current_path();
+    std::filesystem::current_path(dirs.Root);
+    SetEnvironmentOverride(u"VLSCRSAV_SYSTEM_DIR", u"system");
+    length = GetSystemDirectory(buffer, MAX_PATH);
+    std::filesystem::current_path(was);
+    EXPECT_TRUE(length == 0 || buffer[0] == u'/') << ToUtf8(String(buffer, length));
 }
 
 } // namespace

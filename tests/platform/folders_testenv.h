@@ -3,6 +3,9 @@
 #pragma once
 
 #include <stdlib.h>
+#include <sys/fsuid.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -48,4 +51,36 @@ public:
     }
 
     std::string Root, Runtime, Data, Config, Home, System;
+};
+
+// Makes the file at Path writable but not readable for as long as it lives. Root reads every
+// file, so for root this thread's file access runs as the user nobody meanwhile, with the
+// folders from Path up to Root opened to everyone.
+class TUnreadableFile {
+public:
+    TUnreadableFile(std::string Path, const std::string& Root) : Path_(std::move(Path)) {
+        chmod(Path_.c_str(), 0222);
+        if (geteuid() != 0)
+            return;
+        for (std::filesystem::path p = std::filesystem::path(Path_).parent_path();;
+             p = p.parent_path()) {
+            chmod(p.c_str(), 0777);
+            if (p == Root || p == p.parent_path())
+                break;
+        }
+        setfsgid(65534);
+        setfsuid(65534);
+    }
+    ~TUnreadableFile() {
+        if (geteuid() == 0) {
+            setfsuid(0);
+            setfsgid(0);
+        }
+        chmod(Path_.c_str(), 0644);
+    }
+    TUnreadableFile(const TUnreadableFile&) = delete;
+    TUnreadableFile& operator=(const TUnreadableFile&) = delete;
+
+private:
+    std::string Path_;
 };

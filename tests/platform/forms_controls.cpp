@@ -179,4 +179,21 @@ TEST_F(Controls, PaintingWhileTheCanvasHoldsItsOwnContextGivesThatContextBack) {
     EXPECT_FALSE(GetDCPlacement(own, fb, origin, clip, owner)); // freed, not leaked
 }
 
+TEST_F(FormsTest, AChildAskedForItsWindowFirstGetsOneWindow) {
+    // The child's window needs its parent's, whose making makes the children's windows too.
+    TForm* form = nullptr;
+    Application->CreateForm(form);
+    auto* outer = new TPanel(form);
+    outer->SetParent(form);
+    auto* inner = new TPanel(form);
+    inner->SetParent(outer);
+    const HWND h = inner->Handle();
+    EXPECT_EQ(inner->Handle(), h);
+    const HWND top = form->Handle();
+    form->Free();
+    // Every window the three made went with them: none was made twice and lost.
+    for (HWND w = top; w <= h + 16; ++w)
+        EXPECT_FALSE(IsWindow(w) && IsOwnWindow(w)) << w;
+}
+
 } // namespace

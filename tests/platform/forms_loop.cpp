@@ -90,6 +90,40 @@ TEST_F(Loop, MergedMouseMovesCountOnceAndIdleTakesThemOff) {
     EXPECT_EQ(Client.Idles, 1);
 }
 
+TEST_F(Loop, EventsThatMakeNoMessageBringNoIdlePass) {
+    TForm* disabled = nullptr;
+    Application->CreateForm(disabled);
+    disabled->Show();
+    const NativeWindow other = H->NewestWindow();
+    EnableWindow(disabled->Handle(), FALSE);
+    Form->Show();
+    const NativeWindow native = H->NewestWindow();
+    // Between two ticks: one real message (a move), then an expose, a wake-up and a key for
+    // the disabled window, none of which queues anything.
+    const uint64_t start = H->NowMs();
+    constexpr int Ticks = 8;
+    for (int k = 0; k < Ticks; ++k) {
+        const uint64_t t = start + 55 * k;
+        H->At(t + 10, [this, native] { H->MouseMove(native, 5, 5); });
+        H->At(t + 20, [this, native] {
+            BackendEvent e;
+            e.Kind = EventKind::Expose;
+            e.Window = native;
+            e.W = e.H = 4;
+            H->Inject(e);
+        });
+        H->At(t + 30, [this] { H->Wake(); });
+        H->At(t + 40, [this, other] { H->KeyDown(other, 'A'); });
+    }
+    RunFor(55 * Ticks + 5);
+    ASSERT_EQ(Client.Worked, Ticks);
+    // Per interval: the pass after the tick takes one off, the move adds two, the pass after
+    // the move takes one off again; the three silent events take nothing.
+    for (size_t i = 1; i < Client.MovesAtTick.size(); ++i)
+        EXPECT_EQ(Client.MovesAtTick[i], 1) << "tick " << i;
+    EXPECT_LE(Client.Idles, 2 * Ticks + 2);
+}
+
 TEST_F(Loop, ProcessMessagesNeverIdles) {
     Form->Show();
     PostMessage(Form->Handle(), WM_NULL, 0, 0);

@@ -4,6 +4,8 @@
 #include "forms_fixture.h"
 
 #include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/forms/Threads.h"
@@ -64,6 +66,82 @@ TEST_F(Threads, SuspendedThreadWaitsAndDestructionStillEndsIt) {
     w->Terminate();
     delete w; // lets it see the request and waits for it
     SUCCEED();
+}
+
+// Ends the test program when a wait that must end does not, so that a hang shows as a
+// failure with its reason instead of a time-out.
+class THangGuard {
+public:
+    explicit THangGuard(const char* What)
+        : FWatch([this, What] {
+              std::unique_lock<std::mutex> lock(FLock);
+              if (!FDone.wait_for(lock, std::chrono::seconds(20), [this] { return FOver; })) {
+                  std::fprintf(stderr, "hang: %s\n", What);
+                  std::abort();
+              }
+          }) {}
+    ~THangGuard() {
+        {
+            std::lock_guard<std::mutex> lock(FLock);
+            FOver = true;
+        }
+        FDone.notify_all();
+        FWatch.join();
+    }
+
+private:
+    std::mutex FLock;
+    std::condition_variable FDone;
+    bool FOver = false;
+    std::thread FWatch;
+};
+
+// Hands one call over as soon as it runs, then waits to be told to stop.
+class TSyncOnce : public TThread {
+public:
+    TSyncOnce() : TThread(false) {}
+    ~TSyncOnce() override { WaitFor(); }
+    std::atomic<bool> Entered{false};
+    std::thread::id CallThread;
+    int Calls = 0;
+    void Call() {
+        ++Calls;
+        CallThread = std::this_thread::get_id();
+    }
+
+protected:
+    void Execute() override {
+        Entered = true;
+        Synchronize(TMethod<>(this, &TSyncOnce::Call));
+        while (!Terminated())
+            std::this_thread::yield();
+    }
+};
+
+TEST_F(Threads, DestroyingAThreadThatWaitsInSynchronizeRunsItsCall) {
+    THangGuard guard("destroying a thread that waits in Synchronize");
+    auto* w = new TSyncOnce;
+    while (!w->Entered)
+        std::this_thread::yield();
+    // The main thread handles no message here: only the wait itself can run the call.
+    w->Terminate();
+    w->WaitFor();
+    EXPECT_EQ(w->Calls, 1);
+    EXPECT_EQ(w->CallThread, std::this_thread::get_id());
+    delete w;
+}
+
+TEST_F(Threads, WithoutAnApplicationTheCallStillRunsOnTheMainThread) {
+    THangGuard guard("a call handed over without an application");
+    DoneForms();
+    auto* w = new TSyncOnce;
+    while (!w->Entered)
+        std::this_thread::yield();
+    w->Terminate();
+    w->WaitFor(); // the wait runs the call
+    EXPECT_EQ(w->Calls, 1);
+    EXPECT_EQ(w->CallThread, std::this_thread::get_id());
+    delete w;
 }
 
 TEST_F(Threads, NeverStartedThreadAnswersWaitForAtOnce) {

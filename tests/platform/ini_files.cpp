@@ -82,6 +82,87 @@ TEST_F(IniFileTest, KeepsUnixLineBreaksAndEightBitText) {
     EXPECT_EQ(Text(), "[G]\nName=\xe9t\xe9\n");
 }
 
+TEST_F(IniFileTest, ValidUtf8IsReadAsUtf8AndWrittenBackSo) {
+    struct {
+        const char* before;
+        const char16_t* read; // the value of A
+        const char* after;    // once A is written as "\u00e9"
+    } cases[] = {
+        {"[G]\nA=j\xc3\xb6rg\n", u"j\u00f6rg", "[G]\nA=\xc3\xa9\n"},
+        {"\xef\xbb\xbf[G]\r\nA=1\r\n", u"1", "\xef\xbb\xbf[G]\r\nA=\xc3\xa9\r\n"},
+        {"[G]\nA=plain\n", u"plain", "[G]\nA=\xc3\xa9\n"},
+        // One byte that is not UTF-8 makes the whole file Windows-1252.
+        {"[G]\nA=\xc3\xb6\nB=\xe9\n", u"\u00c3\u00b6", "[G]\nA=\xe9\nB=\xe9\n"},
+        // Overlong forms and surrogates are not UTF-8.
+        {"[G]\nA=\xc0\xaf\n", u"\u00c0\u00af", "[G]\nA=\xe9\n"},
+        {"[G]\nA=\xed\xa0\x80\n", u"\u00ed\u00a0\u20ac", "[G]\nA=\xe9\n"},
+    };
+    for (const auto& c : cases) {
+        Write(c.before);
+        EXPECT_EQ(Ini.ReadString(u"G", u"A", u""), c.read) << c.before;
+        Ini.WriteString(u"G", u"A", u"\u00e9");
+        EXPECT_EQ(Text(), c.after) << c.before;
+    }
+    std::filesystem::remove(Path);
+    Ini.WriteString(u"G", u"A", u"\u00f6");
+    EXPECT_EQ(Text(), "[G]\r\nA=\xc3\xb6\r\n");
+}
+
+TEST_F(IniFileTest, TheNameIsFoundWhateverItsCase) {
+    const std::string actual = Dirs.Data + "/PREFS.ini";
+    TTestFolders::WriteFile(actual, "[G]\nA=1\n");
+    EXPECT_EQ(Ini.ReadInteger(u"G", u"A", 0), 1);
+    Ini.WriteInteger(u"G", u"A", 2);
+    EXPECT_EQ(TTestFolders::ReadFile(actual), "[G]\nA=2\n");
+    EXPECT_FALSE(std::filesystem::exists(Path));
+}
+
+TEST_F(IniFileTest, AFileThatCannotBeReadIsNeverReplaced) {
+    Write("[G]\nHomePath=/opt/app\nA=1\n");
+    {
+        TUnreadableFile unreadable(Path, Dirs.Root);
+        EXPECT_EQ(Ini.ReadInteger(u"G", u"A", 9), 9);
+        EXPECT_THROW(Ini.WriteInteger(u"G", u"A", 2), EIniFileException);
+        TMemIniFile mem(FromUtf8(Path));
+        mem.WriteInteger(u"G", u"A", 3);
+        EXPECT_THROW(mem.UpdateFile(), EIniFileException);
+    }
+    EXPECT_EQ(Text(), "[G]\nHomePath=/opt/app\nA=1\n");
+}
+
+TEST_F(IniFileTest, AMemoryFileWritesOnlyOnUpdateAndThenInOneStep) {
+    Write("[G]\nA=1\n");
+    TMemIniFile mem(FromUtf8(Path));
+    mem.WriteInteger(u"G", u"A", 2);
+    mem.WriteString(u"H", u"B", u"x");
+    EXPECT_EQ(mem.ReadInteger(u"G", u"A", 0), 2);
+    EXPECT_EQ(Text(), "[G]\nA=1\n");
+    const auto before = std::filesystem::status(Path);
+    mem.UpdateFile();
+    EXPECT_EQ(Text(), "[G]\nA=2\n[H]\nB=x\n");
+    EXPECT_EQ(std::filesystem::status(Path).permissions(), before.permissions());
+}
+
+TEST_F(IniFileTest, ARewriteByRootKeepsTheOwner) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can give a file to another user";
+    Write("[G]\nA=1\n");
+    ASSERT_EQ(chown(Path.c_str(), 65534, 65534), 0);
+    Ini.WriteInteger(u"G", u"A", 2);
+    // A new file in a folder of another user belongs to that user.
+    const std::string theirs = Dirs.Data + "/theirs";
+    std::filesystem::create_directories(theirs);
+    ASSERT_EQ(chown(theirs.c_str(), 65534, 65534), 0);
+    TIniFile fresh(FromUtf8(theirs + "/new.ini"));
+    fresh.WriteInteger(u"G", u"A", 1);
+    for (const std::string& file : {Path, theirs + "/new.ini"}) {
+        struct stat st {};
+        ASSERT_EQ(stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, 65534u) << file;
+        EXPECT_EQ(st.st_gid, 65534u) << file;
+    }
+}
+
 TEST_F(IniFileTest, CreatesAMissingFileButNotItsFolder) {
     Ini.WriteInteger(u"General", u"PreferencesVersion", 1);
     EXPECT_EQ(Text(), "[General]\r\nPreferencesVersion=1\r\n");

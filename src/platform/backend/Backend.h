@@ -1,8 +1,8 @@
 // The one seam between the platform layer and a real or test display: native windows,
 // presenting RGB rectangles, input events with a timeout, the screen, the mouse, the cursor,
 // foreign windows of the display (preview parent, system settings dialog), text for the
-// layer's own boxes, and the time sources. Two implementations exist: backend/sdl (the real
-// program) and backend/headless (tests). Nothing above backend/ includes SDL or Xlib.
+// layer's own boxes, the time sources and MIDI audio. Two implementations exist: backend/sdl (the
+// real program) and backend/headless (tests). Nothing above backend/ includes SDL or Xlib.
 //
 // Threads: every call runs on the main thread except Wake(), NowNs() and LocalTime(), which
 // any thread may call. Memory: pixel and text arguments are borrowed for the call only.
@@ -10,7 +10,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/system/Types.h"
 
@@ -65,6 +67,43 @@ struct BackendLocalTime {
     int32_t DayOfWeek = 6; // 0 Sunday .. 6 Saturday
 };
 
+// A MIDI song loaded by the audio side (0 = none).
+using AudioSong = uintptr_t;
+
+// MIDI songs through a synthesizer: one song sounds at a time. Every call runs on the main
+// thread; only the end-of-song action runs on the audio thread. Absent audio answers false
+// and 0 everywhere.
+class IAudio {
+public:
+    virtual ~IAudio() = default;
+    // True when the output device is open (it opens on the first call) and MIDI files can be
+    // synthesized: the decoder and its sound font are there.
+    virtual bool MidiAvailable() = 0;
+    // Loads a MIDI file by its native path; 0 when there is no device or the decoder refuses
+    // the file.
+    virtual AudioSong LoadSong(const std::string& NativePath) = 0;
+    // Stops the song when it sounds, then frees it.
+    virtual void FreeSong(AudioSong Song) = 0;
+    // Starts Song from its beginning, in place of any other. OnEnd runs once, on the audio
+    // thread, when it plays to its end; never for a song stopped, freed or replaced, and never
+    // after the call that stopped it returned. False when it cannot start.
+    virtual bool PlaySong(AudioSong Song, std::function<void()> OnEnd) = 0;
+    virtual void StopSong() = 0;
+    // Song was started and has not yet ended or been stopped.
+    virtual bool SongPlaying(AudioSong Song) = 0;
+};
+
+// The answer of a machine without sound.
+class TNoAudio final : public IAudio {
+public:
+    bool MidiAvailable() override { return false; }
+    AudioSong LoadSong(const std::string&) override { return 0; }
+    void FreeSong(AudioSong) override {}
+    bool PlaySong(AudioSong, std::function<void()>) override { return false; }
+    void StopSong() override {}
+    bool SongPlaying(AudioSong) override { return false; }
+};
+
 class IBackend {
 public:
     virtual ~IBackend() = default;
@@ -111,6 +150,9 @@ public:
     // Time: a monotonic nanosecond count and the local date and time; any thread.
     virtual uint64_t NowNs() = 0;
     virtual BackendLocalTime LocalTime() = 0;
+
+    // MIDI audio: the real synthesizer, or TNoAudio where there is none.
+    virtual IAudio& Audio() = 0;
 };
 
 // The backend chosen at start-up. SetBackend takes ownership; Backend() without one set

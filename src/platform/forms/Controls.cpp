@@ -269,7 +269,11 @@ TWindowParams TWinControl::CreateParams() {
 }
 
 void TWinControl::CreateWnd() {
-    FHandle = CreateLayerWindow(CreateParams());
+    const TWindowParams params = CreateParams();
+    // Making the parent's window above made its children's, this one's among them.
+    if (FHandle != 0)
+        return;
+    FHandle = CreateLayerWindow(params);
     if (FHandle == 0)
         throw EOutOfResources(u"Error creating window");
     if (FParent != nullptr && FVisible)

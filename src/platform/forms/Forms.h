@@ -142,6 +142,7 @@ public:
     // Shows the main form and handles messages until the application terminates.
     void Run();
     // One message, or when none is pending one idle pass (OnIdle, then a wait when Done).
+    // An emptied queue has one idle pass: until a message is handled again, this only waits.
     void HandleMessage();
     // Handles every pending message; raises no idle event.
     void ProcessMessages();
@@ -173,6 +174,7 @@ private:
     TForm* FMainForm = nullptr;
     bool FTerminated = false;
     bool FActive = false;
+    bool FIdleDone = false; // the idle pass of the emptied queue has run
 };
 
 class TScreen : public TComponent {

@@ -17,10 +17,12 @@ TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {
     p.WndProc = &TApplication::AppWndProc;
     p.UserData = reinterpret_cast<LONG_PTR>(this);
     FHandle = CreateLayerWindow(p);
+    SetSyncWindow(FHandle);
 }
 
 TApplication::~TApplication() {
     DestroyComponents();
+    SetSyncWindow(0);
     if (FHandle != 0) {
         SetWindowLongPtr(FHandle, GWLP_USERDATA, 0);
         DestroyWindow(FHandle);
@@ -52,6 +54,7 @@ void TApplication::Run() {
 bool TApplication::ProcessMessage(MSG& Msg) {
     if (!TakeMessage(Msg))
         return false;
+    FIdleDone = false;
     if (Msg.message == WM_QUIT) {
         FTerminated = true;
         return true;
@@ -66,7 +69,13 @@ bool TApplication::ProcessMessage(MSG& Msg) {
 
 void TApplication::HandleMessage() {
     MSG msg;
-    if (!ProcessMessage(msg))
+    if (ProcessMessage(msg))
+        return;
+    // A wait can end without a message (an expose, a wake-up, input for a disabled window):
+    // the queue is then as empty as before and has had its idle pass already.
+    if (FIdleDone)
+        WaitMessage();
+    else
         Idle();
 }
 
@@ -78,8 +87,10 @@ void TApplication::Idle() {
     } catch (...) {
         HandleException(this);
     }
-    if (done)
+    if (done) {
+        FIdleDone = true;
         WaitMessage();
+    }
 }
 
 void TApplication::ProcessMessages() {
@@ -125,7 +136,7 @@ LRESULT TApplication::AppWndProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lPar
                 app->OnDeactivate(app);
             return 0;
         case WM_LAYER_SYNC:
-            RunSynchronizedCall(reinterpret_cast<TSynchronizedCall*>(lParam));
+            CheckSynchronize();
             return 0;
         default:
             return DefWindowProc(hWnd, Msg, wParam, lParam);

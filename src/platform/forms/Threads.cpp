@@ -1,39 +1,68 @@
 // Threads of the platform: start, suspension at the thread's own checks, termination,
-// waiting, and calls handed to the main thread through the application window.
-// Includes Threads.h and Forms.h.
+// waiting, and calls handed to the main thread through a queue that the application window
+// and WaitFor empty. Includes Threads.h, WinUser.h and the standard library.
 #include "platform/forms/Threads.h"
 
-#include "platform/forms/Forms.h"
+#include <atomic>
+#include <deque>
+
+#include "platform/system/WinUser.h"
 
 namespace {
 
-class TMethodCall : public TSynchronizedCall {
-public:
-    explicit TMethodCall(TMethod<> M) : Method(M) {}
-    void Run() override {
-        try {
-            Method();
-        } catch (...) {
-            Error = std::current_exception();
-        }
-        {
-            std::lock_guard<std::mutex> lock(Lock);
-            Done = true;
-        }
-        Signal.notify_all();
-    }
+const std::thread::id MainThread = std::this_thread::get_id();
+
+bool OnTheMainThread() {
+    return std::this_thread::get_id() == MainThread;
+}
+
+struct TSyncCall {
     TMethod<> Method;
     std::exception_ptr Error;
-    std::mutex Lock;
-    std::condition_variable Signal;
-    bool Done = false;
+    bool Done = false; // under the queue's lock
 };
+
+// The calls handed over and not yet taken. Changed wakes the callers waiting for their call
+// and a WaitFor on the main thread waiting for a call or for its thread's end.
+struct TSyncQueue {
+    std::mutex Lock;
+    std::condition_variable Changed;
+    std::deque<TSyncCall*> Calls;
+    std::atomic<HWND> Window{0};
+};
+
+TSyncQueue& Sync() {
+    static TSyncQueue queue;
+    return queue;
+}
 
 } // namespace
 
-void RunSynchronizedCall(TSynchronizedCall* Call) {
-    if (Call != nullptr)
-        Call->Run();
+bool CheckSynchronize() {
+    if (!OnTheMainThread())
+        return false;
+    TSyncQueue& s = Sync();
+    bool ran = false;
+    std::unique_lock<std::mutex> lock(s.Lock);
+    while (!s.Calls.empty()) {
+        TSyncCall* call = s.Calls.front();
+        s.Calls.pop_front();
+        lock.unlock();
+        try {
+            call->Method();
+        } catch (...) {
+            call->Error = std::current_exception();
+        }
+        ran = true;
+        lock.lock();
+        call->Done = true;
+        s.Changed.notify_all();
+    }
+    return ran;
+}
+
+void SetSyncWindow(HWND Window) {
+    Sync().Window = Window;
 }
 
 TThread::TThread(bool CreateSuspended) : FSuspended(CreateSuspended) {
@@ -48,8 +77,7 @@ TThread::~TThread() {
         FSuspended = false;
     }
     FChanged.notify_all();
-    if (FThread.joinable())
-        FThread.join();
+    Join();
 }
 
 void TThread::Start() {
@@ -74,6 +102,35 @@ void TThread::Body() {
         FFinished = true;
     }
     FChanged.notify_all();
+    // A WaitFor on the main thread waits on the queue's signal, not on FChanged.
+    std::lock_guard<std::mutex> lock(Sync().Lock);
+    Sync().Changed.notify_all();
+}
+
+void TThread::Join() {
+    if (OnTheMainThread()) {
+        // The thread may be waiting in Synchronize for this very thread: run its calls until
+        // it has ended. The queue's lock is held from the test to the wait, and Body signals
+        // under it, so its end cannot slip past.
+        TSyncQueue& s = Sync();
+        std::unique_lock<std::mutex> lock(s.Lock);
+        for (;;) {
+            if (!s.Calls.empty()) {
+                lock.unlock();
+                CheckSynchronize();
+                lock.lock();
+                continue;
+            }
+            {
+                std::lock_guard<std::mutex> own(FLock);
+                if (!FStarted || FFinished)
+                    break;
+            }
+            s.Changed.wait(lock);
+        }
+    }
+    if (FThread.joinable())
+        FThread.join();
 }
 
 void TThread::Resume() {
@@ -125,26 +182,32 @@ uint32_t TThread::WaitFor() {
         if (!FStarted || std::this_thread::get_id() == FThreadId)
             return ReturnValue;
     }
-    if (FThread.joinable())
-        FThread.join();
+    Join();
     return ReturnValue;
 }
 
 void TThread::Synchronize(TMethod<> Method) {
+    if (OnTheMainThread()) {
+        Method();
+        return;
+    }
     {
         std::unique_lock<std::mutex> lock(FLock);
-        if (std::this_thread::get_id() != FThreadId || Application == nullptr) {
-            lock.unlock();
-            Method();
-            return;
-        }
-        Pause(lock);
+        if (std::this_thread::get_id() == FThreadId)
+            Pause(lock);
     }
-    TMethodCall call(Method);
-    PostMessage(Application->Handle(), WM_LAYER_SYNC, 0, reinterpret_cast<LPARAM>(&call));
+    TSyncQueue& s = Sync();
+    TSyncCall call{Method, nullptr, false};
     {
-        std::unique_lock<std::mutex> lock(call.Lock);
-        call.Signal.wait(lock, [&call] { return call.Done; });
+        std::lock_guard<std::mutex> lock(s.Lock);
+        s.Calls.push_back(&call);
+    }
+    s.Changed.notify_all();
+    if (const HWND window = s.Window.load())
+        PostMessage(window, WM_LAYER_SYNC, 0, 0);
+    {
+        std::unique_lock<std::mutex> lock(s.Lock);
+        s.Changed.wait(lock, [&call] { return call.Done; });
     }
     if (call.Error)
         std::rethrow_exception(call.Error);

@@ -1,6 +1,6 @@
 // The platform thread: created suspended or running, suspended and resumed, told to stop,
 // waited for, and handing calls to the main thread (Synchronize: post and wait).
-// Includes Classes.h and the standard library.
+// Includes Classes.h, WinTypes.h and the standard library.
 #pragma once
 
 #include <condition_variable>
@@ -9,13 +9,7 @@
 #include <thread>
 
 #include "platform/forms/Classes.h"
-
-// A call that another thread has the main thread run (the application window runs it).
-class TSynchronizedCall {
-public:
-    virtual ~TSynchronizedCall() = default;
-    virtual void Run() = 0;
-};
+#include "platform/system/WinTypes.h"
 
 class TThread : public TObject {
 public:
@@ -31,7 +25,8 @@ public:
     void Terminate();
     bool Suspended() const;
     // Waits until Execute has returned; answers ReturnValue. A thread that never ran
-    // answers at once.
+    // answers at once. On the main thread it runs the calls handed over meanwhile, so that
+    // a thread waiting in Synchronize can finish.
     uint32_t WaitFor();
     bool Finished() const;
     // An exception that escaped Execute, kept here.
@@ -43,7 +38,7 @@ protected:
     // here.
     bool Terminated();
     // Runs Method on the main thread and waits until it has run; an exception it raises
-    // comes back here.
+    // comes back here. Called on the main thread, it runs Method at once.
     void Synchronize(TMethod<> Method);
     uint32_t ReturnValue = 0;
 
@@ -51,6 +46,7 @@ private:
     void Start();
     void Body();
     void Pause(std::unique_lock<std::mutex>& Lock);
+    void Join();
 
     std::thread FThread;
     std::thread::id FThreadId;
@@ -62,5 +58,9 @@ private:
     bool FFinished = false;
 };
 
-// Runs on the main thread: the application window calls it for WM_LAYER_SYNC.
-void RunSynchronizedCall(TSynchronizedCall* Call);
+// Main thread only: runs every call that threads handed over and that has not run yet;
+// answers whether there was one. The application window calls it for WM_LAYER_SYNC.
+bool CheckSynchronize();
+// The window that WM_LAYER_SYNC is posted to when a call is handed over (the application's);
+// 0 for none: the calls then wait for CheckSynchronize or WaitFor.
+void SetSyncWindow(HWND Window);

@@ -109,7 +109,9 @@ String UserRuntimeFolder(bool* Shared) {
 
 uint32_t GetSystemDirectory(char16_t* Buffer, uint32_t Size) {
     std::optional<String> configured = GetEnvironmentVariable(u"VLSCRSAV_SYSTEM_DIR");
-    String folder = configured ? *configured : FromUtf8(VLS_SYSTEM_DIR);
+    // A relative folder would load the password libraries from the current folder.
+    const bool usable = configured && !configured->empty() && (*configured)[0] == u'/';
+    String folder = usable ? *configured : FromUtf8(VLS_SYSTEM_DIR);
     if (!IsDirectory(folder))
         return 0;
     uint32_t length = static_cast<uint32_t>(folder.size());

@@ -31,8 +31,8 @@ String UserConfigFolder();
 // when given, tells whether other users may have files there (the temporary folder).
 String UserRuntimeFolder(bool* Shared = nullptr);
 
-// The folder of the system's own libraries: $VLSCRSAV_SYSTEM_DIR, else the folder built in
-// at install time. Copies it into Buffer (Size characters, terminated) and answers its
-// length; when it does not fit, the size it needs with the terminator; 0 when it cannot be
-// determined or does not exist.
+// The folder of the system's own libraries: $VLSCRSAV_SYSTEM_DIR when it is an absolute
+// path, else the folder built in at install time. Copies it into Buffer (Size characters,
+// terminated) and answers its length; when it does not fit, the size it needs with the terminator;
+// 0 when it cannot be determined or does not exist.
 uint32_t GetSystemDirectory(char16_t* Buffer, uint32_t Size);

@@ -20,12 +20,16 @@ String LockFileName(const String& name) {
     for (char16_t c : name)
         safe += (c == u'/' || c == u'\\' || c < 0x20) ? u'_' : c;
     if (safe.empty() || safe == u"." || safe == u"..")
-        safe = u"_" + safe;
+        safe.insert(safe.begin(), u'_');
     bool shared = false;
     String folder = UserRuntimeFolder(&shared);
     // In a folder every user writes, another user's lock would otherwise look held to us.
-    if (shared)
-        safe += u"-" + FromUtf8(std::to_string(getuid()));
+    // Appended piece by piece: GCC 12 at -O3 takes "literal + temporary" for an overlapping
+    // copy and fails the Release build (-Werror=restrict).
+    if (shared) {
+        safe += u'-';
+        safe += FromUtf8(std::to_string(getuid()));
+    }
     return folder + u"/" + safe + u".lock";
 }
 } // namespace

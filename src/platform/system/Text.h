@@ -12,6 +12,9 @@ String FromAnsi(std::string_view ansi);
 AnsiString ToAnsi(std::u16string_view text);
 
 String FromUtf8(std::string_view utf8);
+// Whether the bytes are well-formed UTF-8: shortest forms only, no surrogates, nothing above
+// U+10FFFF. Plain ASCII is.
+bool IsUtf8(std::string_view bytes);
 std::string ToUtf8(std::u16string_view text);
 
 // ASCII-only case mapping: "a".."z" and "A".."Z" change, every other character stays.

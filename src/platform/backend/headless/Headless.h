@@ -58,8 +58,11 @@ public:
                       uint32_t Colour) override;
     uint64_t NowNs() override { return FNowNs.load(); }
     BackendLocalTime LocalTime() override;
+    IAudio& Audio() override { return FAudio ? *FAudio : FNoAudio; }
 
     // The test's side.
+    // Gives the backend a sound device (nullptr: none again, the default).
+    void SetAudio(std::unique_ptr<IAudio> A) { FAudio = std::move(A); }
     void SetScreenSize(int32_t W, int32_t H) { FScreen = {W, H}; }
     void SetMousePosition(int32_t X, int32_t Y) { FMouse = {X, Y}; }
     // Moves the virtual clock on and wakes whoever sleeps on it.
@@ -106,6 +109,9 @@ private:
     std::atomic<uint64_t> FNowNs{1000ull * 1000000ull};
     uint64_t FLocalBaseNs = 0;
     BackendLocalTime FLocalStart;
+
+    TNoAudio FNoAudio;
+    std::unique_ptr<IAudio> FAudio;
 
     std::mutex FLock;
     std::condition_variable FSignal;

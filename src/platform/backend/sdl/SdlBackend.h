@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/backend/Backend.h"
+#include "platform/backend/sdl/SdlAudio.h"
 
 // Xlib stays out of this header: its macros (None, Status, ...) clash with the layer's names.
 struct _XDisplay;
@@ -46,6 +47,7 @@ public:
                       uint32_t Colour) override;
     uint64_t NowNs() override;
     BackendLocalTime LocalTime() override;
+    IAudio& Audio() override;
 
     // Pixels handed to the display by Present since start-up (what the tests count).
     uint64_t UploadedPixels() const { return Uploaded; }
@@ -88,5 +90,6 @@ private:
     std::string FontPath;
     std::map<int32_t, TTF_Font*> Fonts;
     uint64_t Uploaded = 0;
-    std::vector<SDL_Rect> Sent; // reused by Present
+    std::vector<SDL_Rect> Sent;        // reused by Present
+    std::unique_ptr<IAudio> AudioSide; // made on first use, closed before SDL quits
 };

@@ -47,6 +47,7 @@ SdlBackend::SdlBackend() {
 }
 
 SdlBackend::~SdlBackend() {
+    AudioSide.reset();
     for (auto& [id, font] : Fonts)
         TTF_CloseFont(font);
     Fonts.clear();
@@ -106,4 +107,10 @@ BackendLocalTime SdlBackend::LocalTime() {
     r.Millisecond = static_cast<int32_t>(ts.tv_nsec / 1000000);
     r.DayOfWeek = t.tm_wday;
     return r;
+}
+
+IAudio& SdlBackend::Audio() {
+    if (!AudioSide)
+        AudioSide = MakeSdlAudio();
+    return *AudioSide;
 }

@@ -1,0 +1,206 @@
+// The MIDI player's requests and slots on a real audio device (SDL's dummy driver, where a
+// one-minute test song plays on through every test), and its answers without a device.
+#include "music_testenv.h"
+
+namespace {
+
+using MidiPlayerSlots = MusicTest;
+
+TEST_F(MidiPlayerSlots, ADeviceIsFoundAndTheMediaPlayerMadeHidden) {
+    TMidiPlayer* p = MakePlayer();
+    EXPECT_TRUE(p->DevicePresent);
+    EXPECT_TRUE(p->Enabled);
+    EXPECT_EQ(p->Current, -1);
+    EXPECT_EQ(p->Last, -1);
+    TMediaPlayer* mp = p->MediaPlayer();
+    ASSERT_NE(mp, nullptr);
+    EXPECT_EQ(mp->Owner(), Owner);
+    EXPECT_EQ(mp->Parent(), Owner);
+    EXPECT_FALSE(mp->Visible());
+    EXPECT_EQ(mp->Tag, -1);
+    EXPECT_EQ(mp->DeviceType, dtAutoSelect);
+    EXPECT_FALSE(mp->Shareable);
+    EXPECT_EQ(mp->Mode(), mpNotReady);
+    EXPECT_TRUE(p->DevicePresentNow());
+}
+
+TEST_F(MidiPlayerSlots, TheFolderAlwaysEndsInADelimiter) {
+    TMidiPlayer* p = MakePlayer(false);
+    p->SetFolder(u"/music");
+    EXPECT_EQ(p->Folder, u"/music/");
+    p->SetFolder(u"/music/");
+    EXPECT_EQ(p->Folder, u"/music/");
+}
+
+TEST_F(MidiPlayerSlots, ALongNameIsCutToEightCharacters) {
+    AddSong("chime", "chimesxy.mid");
+    TMidiPlayer* p = MakePlayer();
+    p->Play(u"chimesxyzzy", 1);
+    EXPECT_EQ(p->SongName, "chimesxy");
+    EXPECT_EQ(p->MediaPlayer()->FileName, Folder() + u"chimesxy.mid");
+    EXPECT_EQ(p->MediaPlayer()->Mode(), mpPlaying);
+    EXPECT_EQ(p->MediaPlayer()->Tag, 1);
+}
+
+TEST_F(MidiPlayerSlots, AnEmptyNamePlaysThePreviousSongUnderTheNewSlot) {
+    AddSong("chime", "chime.mid");
+    TMidiPlayer* p = MakePlayer();
+    p->Play(u"chime", 1);
+    p->Stop();
+    p->Play(u"", 3);
+    EXPECT_EQ(p->Current, 3);
+    EXPECT_EQ(p->SongName, "chime");
+    EXPECT_EQ(p->MediaPlayer()->Tag, 3);
+    EXPECT_EQ(p->MediaPlayer()->Mode(), mpPlaying);
+}
+
+TEST_F(MidiPlayerSlots, TheSameSlotWhilePlayingChangesNothing) {
+    AddSong("chime", "chime.mid");
+    AddSong("drone", "drone.mid");
+    TMidiPlayer* p = MakePlayer();
+    p->Play(u"chime", 1);
+    const UINT device = p->MediaPlayer()->DeviceID();
+    p->Play(u"drone", 1);
+    EXPECT_EQ(p->MediaPlayer()->DeviceID(), device);
+    EXPECT_EQ(p->MediaPlayer()->FileName, Folder() + u"chime.mid");
+    EXPECT_EQ(p->MediaPlayer()->Mode(), mpPlaying);
+    // Another slot cannot take the device while it plays either; it only becomes current.
+    p->Play(u"drone", 2);
+    EXPECT_EQ(p->Current, 2);
+    EXPECT_EQ(p->Last, 1);
+    EXPECT_EQ(p->MediaPlayer()->Tag, 1);
+    EXPECT_EQ(p->MediaPlayer()->DeviceID(), device);
+    Application->ProcessMessages();
+    EXPECT_EQ(Log.Count(), 0u);
+}
+
+TEST_F(MidiPlayerSlots, StopMakesTheSlotLastClosesTheDeviceAndItsNoticeFindsNoSlot) {
+    AddSong("chime", "chime.mid");
+    TMidiPlayer* p = MakePlayer();
+    p->Play(u"chime", 1);
+    p->Stop();
+    EXPECT_EQ(p->Current, -1);
+    EXPECT_EQ(p->Last, 1);
+    EXPECT_EQ(p->MediaPlayer()->Mode(), mpNotReady);
+    EXPECT_EQ(p->MediaPlayer()->Tag, -1);
+    Application->ProcessMessages();
+    ASSERT_EQ(Log.Count(), 1u);
+    EXPECT_EQ(Log.Entries[0].Value, nvAborted);
+    EXPECT_EQ(Log.Entries[0].Current, -1);
+}
+
+TEST_F(MidiPlayerSlots, MinusTwoReplaysTheSlotBeforeAStopOrStopsWithoutOne) {
+    AddSong("chime", "chime.mid");
+    TMidiPlayer* p = MakePlayer();
+    p->Play(u"", -2);
+    EXPECT_EQ(p->Current, -1);
+    EXPECT_EQ(p->MediaPlayer()->Mode(), mpNotReady);
+
+    p->Play(u"chime", 1);
+    p->Stop();
+    p->Play(u"", -2);
+    EXPECT_EQ(p->Current, 1);
+    EXPECT_EQ(p->MediaPlayer()->Tag, 1);
+    EXPECT_EQ(p->MediaPlayer()->Mode(), mpPlaying);
+}
+
+TEST_F(MidiPlayerSlots, DisablingClosesTheDeviceKeepsTheSlotAndRefusesRequests) {
+    AddSong("chime", "chime.mid");
+    TMidiPlayer* p = MakePlayer();
+    p->Play(u"chime", 1);
+    p->SetEnabled(false);
+    EXPECT_FALSE(p->Enabled);
+    EXPECT_EQ(p->Current, 1);
+    EXPECT_EQ(p->MediaPlayer()->Mode(), mpNotReady);
+    p->Play(u"chime", 2);
+    EXPECT_EQ(p->Current, 2);
+    EXPECT_EQ(p->MediaPlayer()->Mode(), mpNotReady);
+    p->SetEnabled(true);
+    EXPECT_TRUE(p->Enabled);
+}
+
+TEST_F(MidiPlayerSlots, ASongThatCannotBeOpenedLeavesSilenceAndTheSlotCurrent) {
+    TTestFolders::WriteFile(SongDir + "noise.mid", std::string(4000, 'x'));
+    TTestFolders::WriteFile(SongDir + "wave.mid", "RIFF\x24\0\0\0WAVEfmt ");
+    TMidiPlayer* p = MakePlayer();
+    for (const char16_t* name : {u"missing", u"noise", u"wave"}) {
+        p->Play(name, 1);
+        EXPECT_EQ(p->Current, 1) << ToUtf8(name);
+        EXPECT_EQ(p->MediaPlayer()->Mode(), mpNotReady) << ToUtf8(name);
+        EXPECT_EQ(p->MediaPlayer()->Tag, -1) << ToUtf8(name);
+        p->Stop();
+    }
+    Application->ProcessMessages();
+    EXPECT_EQ(Log.Count(), 0u);
+}
+
+TEST_F(MidiPlayerSlots, WithoutAutoInitNoDeviceIsLookedForAndNothingPlays) {
+    AddSong("chime", "chime.mid");
+    TMidiPlayer* p = MakePlayer(false);
+    EXPECT_FALSE(p->DevicePresent);
+    EXPECT_FALSE(p->Enabled);
+    EXPECT_EQ(p->MediaPlayer(), nullptr);
+    p->Play(u"chime", 1);
+    EXPECT_EQ(p->Current, -1);
+    EXPECT_EQ(p->SongName, "");
+    // Enabling later looks for the device.
+    p->SetEnabled(true);
+    EXPECT_TRUE(p->DevicePresent);
+    ASSERT_NE(p->MediaPlayer(), nullptr);
+    p->Play(u"chime", 1);
+    EXPECT_EQ(p->MediaPlayer()->Mode(), mpPlaying);
+}
+
+// A machine without sound: the headless default, a missing or unreadable sound font, and an
+// audio driver that will not open all count as no MIDI device.
+class NoMidiDevice : public MusicTest {
+protected:
+    void SetUp() override { Begin(nullptr); }
+};
+
+TEST_F(NoMidiDevice, EveryKindOfMissingSoundIsNoDevice) {
+    TTestFolders::WriteFile(Dirs.Root + "/bad.sf2", "RIFF\0\0\0\0notsfbk");
+    struct {
+        const char* what;
+        const char* driver; // nullptr: the backend has no audio at all
+        std::string font;   // empty: the one the machine has
+    } cases[] = {
+        {"no audio", nullptr, ""},
+        {"missing sound font", "dummy", Dirs.Root + "/none.sf2"},
+        {"unreadable sound font", "dummy", Dirs.Root + "/bad.sf2"},
+        {"device that will not open", "nosuchdriver", ""},
+    };
+    AddSong("chime", "chime.mid");
+    for (const auto& c : cases) {
+        SetEnvironmentOverride(u"VLSCRSAV_SOUNDFONT",
+                               c.font.empty() ? std::nullopt : std::optional(FromUtf8(c.font)));
+        if (c.driver)
+            UseDriver(c.driver);
+        else
+            H->SetAudio(nullptr);
+        EXPECT_EQ(midiOutGetNumDevs(), 0u) << c.what;
+        TMidiPlayer* p = MakePlayer();
+        EXPECT_FALSE(p->DevicePresent) << c.what;
+        EXPECT_FALSE(p->Enabled) << c.what;
+        EXPECT_EQ(p->MediaPlayer(), nullptr) << c.what;
+        p->Play(u"chime", 1);
+        EXPECT_EQ(p->Current, -1) << c.what;
+        p->Free();
+        H->SetAudio(nullptr);
+    }
+    SetEnvironmentOverride(u"VLSCRSAV_SOUNDFONT", std::nullopt);
+}
+
+TEST_F(NoMidiDevice, APlayerWithoutADeviceLooksAgainOnEachProbe) {
+    AddSong("chime", "chime.mid");
+    TMidiPlayer* p = MakePlayer();
+    EXPECT_FALSE(p->DevicePresent);
+    UseDriver("dummy");
+    p->InitDevice();
+    EXPECT_TRUE(p->DevicePresent);
+    EXPECT_TRUE(p->Enabled);
+    p->Play(u"chime", 1);
+    EXPECT_EQ(p->MediaPlayer()->Mode(), mpPlaying);
+}
+
+} // namespace
