@@ -9,6 +9,8 @@ namespace {
 constexpr int32_t BoxSize = 13;   // a check box's well
 constexpr int32_t RadioSize = 12; // a radio item's circle
 constexpr int32_t CaptionGap = 4; // between the well or circle and the caption
+static_assert(TCheckBox::CaptionLeft == BoxSize + CaptionGap);
+static_assert(TRadioGroup::CaptionLeft == RadioSize + CaptionGap);
 
 const char* const CheckMark[] = {
     "......x", ".....xx", "x...xxx", "xx.xxx.", "xxxxx..", ".xxx...", "..x....",
@@ -139,7 +141,7 @@ void TCheckBox::PaintWindow() {
     if (FChecked)
         DrawGlyph(&c, well.Left + 1, well.Top + 1, CheckMark, 7,
                   {{'x', Enabled() ? clWindowText : clBtnShadow}});
-    const int32_t x = BoxSize + CaptionGap;
+    const int32_t x = CaptionLeft;
     const int32_t y = TextTop(FHeight, EffectiveFont());
     DrawCaption(x, y, FCaption);
     if (Focused()) {
@@ -240,7 +242,7 @@ void TRadioGroup::PaintWindow() {
         if (i == FItemIndex)
             DrawGlyph(&c, r.Left + 4, top + 4, RadioDot, 4,
                       {{'x', on ? clWindowText : clBtnShadow}});
-        const int32_t x = r.Left + RadioSize + CaptionGap;
+        const int32_t x = r.Left + CaptionLeft;
         const int32_t y = r.Top + TextTop(r.Bottom - r.Top, EffectiveFont());
         DrawCaption(x, y, FItems[i]);
         if (Focused() && (i == FItemIndex || (FItemIndex < 0 && i == 0))) {

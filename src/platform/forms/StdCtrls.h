@@ -53,6 +53,8 @@ private:
 class TCheckBox : public TCustomControl {
 public:
     explicit TCheckBox(TComponent* AOwner);
+    // Where the caption starts, after the well.
+    static constexpr int32_t CaptionLeft = 17;
     bool Checked() const { return FChecked; }
     void SetChecked(bool V);
     bool KeyDown(WORD Key, TShiftState Shift) override;
@@ -70,6 +72,8 @@ private:
 class TRadioGroup : public TGroupBox {
 public:
     explicit TRadioGroup(TComponent* AOwner);
+    // Where an item's caption starts in its rectangle, after the circle.
+    static constexpr int32_t CaptionLeft = 16;
     const std::vector<String>& Items() const { return FItems; }
     void SetItems(const std::vector<String>& Items);
     int32_t Columns() const { return FColumns; }

@@ -1,5 +1,5 @@
-// The layer's own text (message boxes, the settings box) drawn with SDL2_ttf and DejaVu Sans,
-// blended into an RGB framebuffer. Includes SDL, SDL2_ttf and the standard library.
+// The layer's own text (message boxes, the settings box) drawn with SDL2_ttf and DejaVu Sans
+// Condensed, blended into an RGB framebuffer. Includes SDL, SDL2_ttf and the standard library.
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,7 +11,12 @@
 
 namespace {
 
+// The dialog's controls were laid out for a narrower face than DejaVu Sans: at the same size the
+// condensed cut fits their captions. Plain DejaVu Sans only where the condensed one is missing.
 const char* const FontCandidates[] = {
+    "/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed.ttf",
+    "/usr/share/fonts/TTF/DejaVuSansCondensed.ttf",
+    "/usr/share/fonts/dejavu/DejaVuSansCondensed.ttf",
     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
     "/usr/share/fonts/TTF/DejaVuSans.ttf",
     "/usr/share/fonts/dejavu/DejaVuSans.ttf",

@@ -97,11 +97,32 @@ void SdlBackend::ShowWindow(NativeWindow W, bool Visible) {
     if (!rec || rec->Gone)
         return;
     if (Visible) {
+        // Without a window manager SDL hands the keyboard to every window it shows, a hint too,
+        // and X11 drops it to nobody when the hint goes: the keys stay where they were. Only
+        // one of our own windows gets it back (X11 refuses a window that is gone or unmapped).
+        // Which of ours has the keyboard (0 when none does):
+        const auto keyboardOwner = [this]() -> NativeWindow {
+            ::Window focus = 0;
+            int revert = 0;
+            if (!SdlDisplay)
+                return 0;
+            XGetInputFocus(SdlDisplay, &focus, &revert);
+            for (const auto& [id, r] : Windows)
+                if (r.X11 != 0 && r.X11 == focus)
+                    return id;
+            return 0;
+        };
+        const NativeWindow keyboard = rec->Style == NativeStyle::Tooltip ? keyboardOwner() : 0;
         SDL_ShowWindow(rec->Sdl);
         // The saver's keys and mouse must come to it, not to what was in front before.
         if (rec->Style == NativeStyle::FullScreenOnTop ||
             (SDL_GetWindowFlags(rec->Sdl) & SDL_WINDOW_ALWAYS_ON_TOP))
             SDL_RaiseWindow(rec->Sdl);
+        if (keyboard != 0 && keyboardOwner() == W)
+            if (const WindowRecord* back = Find(keyboard); back && !back->Gone) {
+                XSetInputFocus(SdlDisplay, back->X11, RevertToParent, CurrentTime);
+                XFlush(SdlDisplay);
+            }
     } else
         SDL_HideWindow(rec->Sdl);
 }
