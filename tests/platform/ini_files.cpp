@@ -108,6 +108,30 @@ TEST_F(IniFileTest, ValidUtf8IsReadAsUtf8AndWrittenBackSo) {
     EXPECT_EQ(Text(), "[G]\r\nA=\xc3\xb6\r\n");
 }
 
+TEST_F(IniFileTest, AWindows1252RewriteReadsBackAsItWasWritten) {
+    // Once the one byte that was not UTF-8 goes, the Windows-1252 bytes left would read as
+    // UTF-8 (other characters); and a character Windows-1252 lacks would be lost. Either way
+    // the file is written as UTF-8, which reads back as it was.
+    struct {
+        const char* before;
+        const char16_t* value; // written into B
+        const char* after;
+    } cases[] = {
+        {"[G]\nA=j\xc3\xb6rg\nB=\xe2\x82\x02\n", u"7", "[G]\nA=j\xc3\x83\xc2\xb6rg\nB=7\n"},
+        {"[G]\nA=\xe9\nB=1\n", u"\u0160\u4e2d", "[G]\nA=\xc3\xa9\nB=\xc5\xa0\xe4\xb8\xad\n"},
+        // Still Windows-1252 where that reads back right.
+        {"[G]\nA=\xe9\nB=1\n", u"\u0160", "[G]\nA=\xe9\nB=\x8a\n"},
+    };
+    for (const auto& c : cases) {
+        Write(c.before);
+        const String a = Ini.ReadString(u"G", u"A", u"");
+        Ini.WriteString(u"G", u"B", c.value);
+        EXPECT_EQ(Text(), c.after) << c.before;
+        EXPECT_EQ(Ini.ReadString(u"G", u"A", u""), a) << c.before;
+        EXPECT_EQ(Ini.ReadString(u"G", u"B", u""), c.value) << c.before;
+    }
+}
+
 TEST_F(IniFileTest, TheNameIsFoundWhateverItsCase) {
     const std::string actual = Dirs.Data + "/PREFS.ini";
     TTestFolders::WriteFile(actual, "[G]\nA=1\n");

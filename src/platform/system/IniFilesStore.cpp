@@ -83,8 +83,15 @@ std::string Encoded(const TProfileText& text) {
     String all;
     for (const String& line : text.Lines)
         all += line + (text.CrLf ? u"\r\n" : u"\n");
-    if (!text.Utf8)
-        return ToAnsi(all);
+    if (!text.Utf8) {
+        // Kept in Windows-1252 only where it reads back as it is: bytes that happen to form
+        // UTF-8 would read as other characters, and characters it lacks would be lost. UTF-8
+        // always reads back as written.
+        std::string ansi = ToAnsi(all);
+        if ((IsUtf8(ansi) ? FromUtf8(ansi) : FromAnsi(ansi)) == all)
+            return ansi;
+        return ToUtf8(all);
+    }
     std::string bytes = text.Bom ? std::string(Utf8Bom) : std::string();
     return bytes + ToUtf8(all);
 }
