@@ -208,6 +208,9 @@ public:
     void DrawDesk(TKX7ImageData* Dest, bool Direct);
     void DrawMouse(TKX7ImageData* Dest, bool Direct);
     void DrawNotice();
+    // A scene coordinate on the screen image: rounded down, or for a far edge up.
+    int32_t ToScreen(int32_t V) const { return V * ScaleNum / ScaleDen; }
+    int32_t ToScreenUp(int32_t V) const { return (V * ScaleNum + ScaleDen - 1) / ScaleDen; }
     // The screen image: the scene control's image, fetched anew for every use.
     TKX7ImageData* ScreenImage();
 

@@ -184,8 +184,7 @@ void TFormSS::ShowMouseFrame(int32_t Frame) {
     info.ScaleDen = ScaleDen;
     info.HasSourceRect = true;
     info.SourceRect = MouseRects[Frame];
-    info.Position = TPoint{MousePositions[Frame].X * ScaleNum / ScaleDen,
-                           MousePositions[Frame].Y * ScaleNum / ScaleDen};
+    info.Position = TPoint{ToScreen(MousePositions[Frame].X), ToScreen(MousePositions[Frame].Y)};
     screen->ReviseLayer(desk, info);
 }
 

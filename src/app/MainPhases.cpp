@@ -34,10 +34,6 @@ int32_t NoticeCell(uint8_t Phase) {
         return -1;
     }
 }
-
-int32_t Scaled(int32_t V, uint16_t Num, uint16_t Den) {
-    return V * Num / Den;
-}
 } // namespace
 
 TKX7ImageData* TFormSS::ScreenImage() {
@@ -53,9 +49,8 @@ void TFormSS::DrawSprite(TKX7ImageData* Dest, TKX7ImageData* Source, TPoint Pos,
         const int32_t w = SourceRect.Right - SourceRect.Left;
         const int32_t h = SourceRect.Bottom - SourceRect.Top;
         // Near edges rounded down, far edges up, so neighbouring sprites leave no seam.
-        const TRect target{Scaled(Pos.X, ScaleNum, ScaleDen), Scaled(Pos.Y, ScaleNum, ScaleDen),
-                           ((Pos.X + w) * ScaleNum + ScaleDen - 1) / ScaleDen,
-                           ((Pos.Y + h) * ScaleNum + ScaleDen - 1) / ScaleDen};
+        const TRect target{ToScreen(Pos.X), ToScreen(Pos.Y), ToScreenUp(Pos.X + w),
+                           ToScreenUp(Pos.Y + h)};
         screen->StretchDraw(target, Source, SourceRect);
         return;
     }
@@ -97,8 +92,8 @@ void TFormSS::DrawNotice() {
     if (k < 0 || screen == nullptr)
         return;
     // The notice keeps its own size at every scale; its top-right corner follows the anchor.
-    const int32_t x = Scaled(NoticeAnchor.X, ScaleNum, ScaleDen) - NoticeWidth;
-    const int32_t y = Scaled(NoticeAnchor.Y, ScaleNum, ScaleDen);
+    const int32_t x = ToScreen(NoticeAnchor.X) - NoticeWidth;
+    const int32_t y = ToScreen(NoticeAnchor.Y);
     screen->FillRect(TRect{x + NoticeShadow, y + NoticeHeight, x + NoticeShadow + NoticeWidth,
                            y + NoticeHeight + NoticeShadow},
                      0);

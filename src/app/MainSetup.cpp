@@ -2,8 +2,6 @@
 // the palette messages, the close and the releases.
 // Includes Main.h, the preferences, the image library and handles, the worker thread and the
 // platform's window level.
-#include <cstdio>
-
 #include "app/Main.h"
 #include "app/Paths.h"
 #include "app/Prefs.h"
@@ -155,8 +153,8 @@ void TFormSS::ChooseScale(int32_t W, int32_t H, int32_t MW, int32_t MH) {
 
 void TFormSS::LayOutScene(int32_t MW, int32_t MH) {
     TKX7ImageData* scene = imgScene->GetImage();
-    const int32_t w = int32_t(scene->Width) * ScaleNum / ScaleDen;
-    const int32_t h = int32_t(scene->Height) * ScaleNum / ScaleDen;
+    const int32_t w = ToScreen(scene->Width);
+    const int32_t h = ToScreen(scene->Height);
     pnlScene->SetWidth(w + (pnlScene->Width() - gfxaScene->Width()));
     pnlScene->SetHeight(h + (pnlScene->Height() - gfxaScene->Height()));
     gfxaScene->SetBounds(gfxaScene->Left(), gfxaScene->Top(), w, h);

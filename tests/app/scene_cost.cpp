@@ -23,12 +23,9 @@ int64_t DamageArea(TKX7ImageData* Image, const TRect& Except = TRect{0, 0, 0, 0}
 
 // The desk (cake and desk item) on the screen image, which every tick draws again.
 TRect DeskOnScreen(const TFormSS& F) {
-    const auto scaled = [&](int32_t V, bool Up) {
-        return Up ? (V * F.ScaleNum + F.ScaleDen - 1) / F.ScaleDen : V * F.ScaleNum / F.ScaleDen;
-    };
-    return TRect{scaled(CakePositions[4].X, false), scaled(CakePositions[1].Y, false),
-                 scaled(DeskItemPositions[3].X + 113, true),
-                 scaled(DeskItemPositions[1].Y + 114, true)};
+    return TRect{F.ToScreen(CakePositions[4].X), F.ToScreen(CakePositions[1].Y),
+                 F.ToScreenUp(DeskItemPositions[3].X + 113),
+                 F.ToScreenUp(DeskItemPositions[1].Y + 114)};
 }
 
 class TickCostTest : public SaverTest {
