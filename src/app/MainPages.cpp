@@ -75,11 +75,7 @@ void RestoreScene(TFormSS& F) {
     if (F.imgScene)
         ShowOnScreen(F, F.imgScene->GetImage());
     F.ClockMinute = 255;
-    if (TKX7ImageData* screen = F.ScreenImage()) {
-        F.AnimateScene(screen, true, true, true, true);
-        F.DrawNotice();
-        F.DrawDesk(screen, true);
-    }
+    F.AnimateScreen(true, true, true);
     F.ShowMouseLayer(true);
 }
 

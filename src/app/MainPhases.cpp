@@ -103,6 +103,16 @@ void TFormSS::DrawNotice() {
     screen->Draw(TPoint{x, y}, imgNotices->GetImage(), NoticeRects[k]);
 }
 
+bool TFormSS::AnimateScreen(bool DoFlame, bool DoSwing, bool DoClock) {
+    TKX7ImageData* screen = ScreenImage();
+    if (screen == nullptr)
+        return false;
+    AnimateScene(screen, DoFlame, DoSwing, DoClock, true);
+    DrawNotice();
+    DrawDesk(screen, true);
+    return true;
+}
+
 void TFormSS::SetScenePhase(uint8_t Phase) {
     if (Phase > DarkPhase)
         Phase = 0;

@@ -64,12 +64,8 @@ void TFormSS::tmrSceneTimer(TObject*) {
 
     if (PageState == 0 && !AnimationOff)
         RunStep(AnimationOff, [&] {
-            TKX7ImageData* screen = ScreenImage();
-            if (screen == nullptr)
+            if (!AnimateScreen(flame, swing, clock))
                 return;
-            AnimateScene(screen, flame, swing, clock, true);
-            DrawNotice();
-            DrawDesk(screen, true);
             if (NextMouseTime != 0 && DeadlinePassed(NextMouseTime, now))
                 AnimateMouse();
         });
