@@ -6,6 +6,11 @@
 #include "platform/system/Clock.h"
 #include "platform/system/WinUser.h"
 
+TMoveTimer::TMoveTimer(bool CreateSuspended) : TThread(true) {
+    if (!CreateSuspended)
+        Resume();
+}
+
 TMoveTimer::~TMoveTimer() {
     // The platform thread's destructor would do this too, but by then this object's part is
     // gone while Execute may still run on it.

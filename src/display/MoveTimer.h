@@ -14,7 +14,8 @@ class TKX7Library;
 // terminate flag, tested before each pass; whoever ends it terminates it and waits for it.
 class TMoveTimer : public TThread {
 public:
-    using TThread::TThread;
+    // Created running, it starts at the end of this constructor, once the whole object exists.
+    explicit TMoveTimer(bool CreateSuspended);
     ~TMoveTimer() override;
 
     // Run on the main thread once per pass. Set it before the thread starts: the worker

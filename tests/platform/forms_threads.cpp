@@ -14,8 +14,19 @@ namespace {
 
 class TWorker : public TThread {
 public:
-    explicit TWorker(bool Suspended) : TThread(Suspended) {}
-    ~TWorker() override { Terminate(); }
+    // Started once this object is whole: a thread started by the base would run Execute
+    // before the derived part exists.
+    explicit TWorker(bool Suspended) : TThread(true) {
+        if (!Suspended)
+            Resume();
+    }
+    // Ended while this part still exists.
+    ~TWorker() override {
+        Terminate();
+        if (Suspended())
+            Resume();
+        WaitFor();
+    }
     std::atomic<int> Passes{0};
     int Bumps = 0; // main thread only
     std::thread::id BumpThread;
@@ -99,7 +110,7 @@ private:
 // Hands one call over as soon as it runs, then waits to be told to stop.
 class TSyncOnce : public TThread {
 public:
-    TSyncOnce() : TThread(false) {}
+    TSyncOnce() : TThread(true) { Resume(); }
     ~TSyncOnce() override { WaitFor(); }
     std::atomic<bool> Entered{false};
     std::thread::id CallThread;

@@ -11,6 +11,10 @@
 #include "platform/forms/Classes.h"
 #include "platform/system/WinTypes.h"
 
+// A thread created running starts inside this constructor, before a derived class's part
+// exists, and could run Execute on a half-made object: derived classes construct it
+// suspended and Resume at the end of their own constructor, and end it (Terminate, WaitFor)
+// in their own destructor.
 class TThread : public TObject {
 public:
     explicit TThread(bool CreateSuspended);
