@@ -1,9 +1,16 @@
-// The picture the saver shows on a screen of a given size at a given moment of its run, made
-// on the headless backend from the same preferences, seed and local start time as a run on the
-// real display, so that a screenshot of that run can be compared with it pixel for pixel.
-// The parts of the scene that move by chance and by the exact tick times (fire, pendulum and
-// lights) are left transparent in the PNG: the comparison passes over them.
-// Usage: headless_ref W H MS OUT.png [SAVER ARGUMENTS]   (default arguments: /s)
+// The pictures the saver shows on a screen of a given size in a stretch of its run, made on the
+// headless backend from the same preferences, seed and local start time as a run on the real
+// display, so that a screenshot of that run can be compared with them pixel for pixel. A
+// screenshot of a real-time run is taken at a moment known only to within the time the shot
+// took and the start-up took, so every different picture of that stretch is written: the
+// screenshot must equal one of them. The parts of the scene that move by chance and by the
+// exact tick times (fire, pendulum and lights) are left transparent: the comparison passes
+// over them.
+// Usage: headless_ref W H FROM_MS TO_MS OUT_PREFIX [SAVER ARGUMENTS]   (default arguments: /s)
+// writes OUT_PREFIX-<ms>.png for each picture that differs from the one before, and lists the
+// files on standard output.
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -17,9 +24,12 @@
 
 namespace {
 
-struct Shot {
-    std::string File;
-    bool Written = false;
+struct Shots {
+    std::string Prefix;
+    uint64_t StartMs;
+    std::vector<uint32_t> Last;
+    int Written = 0;
+    bool Failed = false;
 };
 
 // A scene rectangle of W x H at P, on the screen: scaled, near edges down and far edges up as
@@ -32,7 +42,7 @@ TRect OnScreen(const TFormSS& F, TPoint P, int W, int H) {
                  y + ((P.Y + H) * n + d - 1) / d};
 }
 
-void Write(THeadlessBackend& H, Shot& S) {
+void Write(THeadlessBackend& H, Shots& S) {
     if (FormSS == nullptr)
         return;
     const THeadlessBackend::Window* w = H.Find(H.NewestWindow());
@@ -54,35 +64,53 @@ void Write(THeadlessBackend& H, Shot& S) {
         for (int y = std::max(r.Top, 0); y < std::min(r.Bottom, w->Height); ++y)
             for (int x = std::max(r.Left, 0); x < std::min(r.Right, w->Width); ++x)
                 px[static_cast<size_t>(y) * w->Width + x] &= 0xFFFFFF;
-    S.Written = WritePng(S.File, w->Width, w->Height, px);
+    if (S.Written > 0 && px == S.Last)
+        return;
+    const std::string file = S.Prefix + "-" + std::to_string(H.NowMs() - S.StartMs) + ".png";
+    if (!WritePng(file, w->Width, w->Height, px)) {
+        S.Failed = true;
+        return;
+    }
+    std::printf("%s\n", file.c_str());
+    S.Last = std::move(px);
+    ++S.Written;
 }
+
+// Often enough to see every flush: the game timer's interval is 55 ms.
+constexpr uint64_t SampleMs = 5;
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 5) {
-        std::fprintf(stderr, "usage: headless_ref W H MS OUT.png [SAVER ARGUMENTS]\n");
+    if (argc < 6) {
+        std::fprintf(stderr,
+                     "usage: headless_ref W H FROM_MS TO_MS OUT_PREFIX [SAVER ARGUMENTS]\n");
         return 2;
     }
     std::vector<char*> args = {argv[0]};
     static char saver[] = "/s";
-    if (argc == 5)
+    if (argc == 6)
         args.push_back(saver);
-    for (int i = 5; i < argc; ++i)
+    for (int i = 6; i < argc; ++i)
         args.push_back(argv[i]);
     SetCommandLine(static_cast<int>(args.size()), args.data());
     THeadlessBackend& h = ResetHeadless();
     h.SetScreenSize(std::atoi(argv[1]), std::atoi(argv[2]));
-    Shot shot{argv[4]};
-    const uint64_t at = h.NowMs() + std::strtoull(argv[3], nullptr, 10);
-    h.At(at, [&] {
-        Write(h, shot);
-        if (Application)
-            Application->Terminate();
-    });
+    const uint64_t start = h.NowMs();
+    Shots shots{argv[5], start, {}};
+    const uint64_t from = start + std::strtoull(argv[3], nullptr, 10);
+    const uint64_t to = std::max<uint64_t>(from, start + std::strtoull(argv[4], nullptr, 10));
+    for (uint64_t at = from; at <= to; at += SampleMs)
+        h.At(at, [&, at] {
+            Write(h, shots);
+            if (at + SampleMs > to && Application)
+                Application->Terminate();
+        });
     const int status = RunProgram();
-    if (!shot.Written) {
-        std::fprintf(stderr, "headless_ref: no picture written (status %d)\n", status);
+    if (shots.Written == 0 || shots.Failed) {
+        std::fprintf(stderr, "headless_ref: %s (status %d)\n",
+                     shots.Failed ? "a picture could not be written" : "no picture written",
+                     status);
         return 1;
     }
     return status;

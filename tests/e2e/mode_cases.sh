@@ -52,8 +52,16 @@ page_up() { # screenshot file: most of the scene rectangle in the parchment's co
   [ "$("$XSHOT" colours-of "$1" "$sx" "$sy" "$sw" "$sh" "$tmp/parchmnt.png")" -gt \
     $((sw * sh * 6 / 10)) ]
 }
-shot() { # file
+now_ms() {
+  date +%s%3N
+}
+shot() { # file; File.when holds the first and last ms of the run in which it can have been taken
+  local before after
+  before=$(now_ms)
   "$XSHOT" shot "$1" || fail "no screenshot"
+  after=$(now_ms)
+  # The run's clock starts after the program was started and before its window was found.
+  echo "$((before - found_ms)) $((after - started_ms))" >"$1.when"
 }
 # Waits up to Limit tenths of a second for a page to be up (up) or gone (down); the
 # screenshot that showed it stays in File.
@@ -65,19 +73,32 @@ await_page() { # up|down limit file
   done
   fail "the page did not come $1"
 }
-# The screenshot File against the headless picture of the same run Ms after its start.
-same_as_headless() { # file ms what
-  "$HEADLESS_REF" "$screen_w" "$screen_h" "$2" "$tmp/ref-$2.png" /s \
-    >"$tmp/ref.log" 2>&1 || fail "no headless picture: $(cat "$tmp/ref.log")"
-  local n
-  n=$("$XSHOT" differ "$1" 0 0 "$screen_w" "$screen_h" "$tmp/ref-$2.png" 0 0)
-  [ "$n" = 0 ] || fail "$3: $n pixels differ from the headless picture"
-  echo "$3: the screen equals the headless picture"
+# The screenshot File against the headless pictures of the same run in the stretch in which it
+# was taken. What a tick draws shows at the next flush, and a loaded machine can delay a flush
+# further: the stretch begins a second earlier.
+same_as_headless() { # file what
+  local from to ref n best=
+  read -r from to <"$1.when"
+  from=$((from > 1000 ? from - 1000 : 0))
+  "$HEADLESS_REF" "$screen_w" "$screen_h" "$from" "$to" "$tmp/ref" /s \
+    >"$tmp/ref.list" 2>"$tmp/ref.log" || fail "no headless picture: $(cat "$tmp/ref.log")"
+  while read -r ref; do
+    n=$("$XSHOT" differ "$1" 0 0 "$screen_w" "$screen_h" "$ref" 0 0)
+    if [ "$n" = 0 ]; then
+      echo "$2: the screen equals the headless picture of ${ref##*-} ($from-$to ms)"
+      rm -f "$tmp"/ref-*.png
+      return 0
+    fi
+    if [ -z "$best" ] || [ "$n" -lt "$best" ]; then best=$n; fi
+  done <"$tmp/ref.list"
+  fail "$2: at least $best pixels differ from every headless picture of $from-$to ms"
 }
 
 case $case_name in
 saver)
+  started_ms=$(now_ms)
   start_saver
+  found_ms=$(now_ms)
   read -r x y w h _ < <("$XCHECK" geometry "$win")
   [ "$x $y $w $h" = "0 0 $screen_w $screen_h" ] || fail "window at $x,$y size ${w}x$h"
   await_scene "$win" "$sx" "$sy" "$sw" "$sh"
@@ -106,8 +127,8 @@ saver)
   xdotool key Escape || fail "xdotool could not send the key"
   expect_exit_0 20
   # The same run on the headless backend: the scene before the page, the page while read.
-  same_as_headless "$tmp/scene.png" 1500 "the scene"
-  same_as_headless "$tmp/page.png" 6000 "the page"
+  same_as_headless "$tmp/scene.png" "the scene"
+  same_as_headless "$tmp/page.png" "the page"
   ;;
 mouse)
   start_saver
