@@ -42,6 +42,7 @@ SdlBackend::SdlBackend() {
     // The raw X11 events tell when a preview parent takes our window down with it.
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     GuardErrors();
+    EndOnLostDisplay();
     TtfOk = TTF_Init() == 0;
     OkFlag = true;
 }
