@@ -29,8 +29,8 @@ std::string NoDisplayText() {
 } // namespace
 
 SdlBackend::SdlBackend() {
-    // Ctrl+C and kill must end the program as usual: SDL would turn them into a quit event
-    // that no window of the layer asks for.
+    // The layer catches the termination signals itself (Signals.h): SDL would turn them into
+    // a quit event that no window of the layer asks for.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // A texture framebuffer goes through a renderer, which recreates the X11 window and so
     // loses a preview parenting; the plain window surface keeps the window it was given.
