@@ -99,18 +99,11 @@ display_gone() { # mode, run: the saver in that mode loses its display, run-xvfb
   /p) start_in_preview ;;
   esac
   # A server that ends (a log-out) or crashes.
+  echo "$1 run $2: the display goes"
   if [ $(($2 % 2)) -eq 1 ]; then kill -TERM "$VLS_XVFB_PID"; else kill -KILL "$VLS_XVFB_PID"; fi
-  for _ in $(seq 50); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$pid" 2>/dev/null && fail "$1 (run $2) still runs 5 s after its display went away"
-  wait "$pid"
-  local rc=$?
-  [ "$rc" -eq 1 ] || fail "$1 (run $2) ended with status $rc, expected 1"
+  expect_exit 1 50
   grep -q "the connection to the display $DISPLAY was lost" "$tmp/err" ||
     fail "$1 (run $2) gave no reason: $(cat "$tmp/err")"
-  echo "$1 run $2: gone with status 1"
 }
 
 case $case_name in
