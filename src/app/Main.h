@@ -185,6 +185,8 @@ public:
     void FormMouseMove(TObject* Sender, TShiftState Shift, int32_t X, int32_t Y);
     void RequestClose();
     void FormCloseQuery(TObject* Sender, bool& CanClose);
+    // The desktop ends the run (a termination signal): an agreed close without the password.
+    void FormEndRequest(TObject* Sender);
     int32_t GetGraceTicks() const { return static_cast<int32_t>(Tag); }
     void SetGraceTicks(int32_t Value);
     void SetMouseMoves(uint16_t Value);

@@ -23,6 +23,7 @@ TFormSS::TFormSS(TComponent* AOwner) : TForm(AOwner) {
     OnClose = TCloseEvent(this, &TFormSS::FormClose);
     OnCloseQuery = TCloseQueryEvent(this, &TFormSS::FormCloseQuery);
     OnCreate = TNotifyEvent(this, &TFormSS::FormCreate);
+    OnEndRequest = TNotifyEvent(this, &TFormSS::FormEndRequest);
     OnDestroy = TNotifyEvent(this, &TFormSS::FormDestroy);
     OnKeyDown = TKeyEvent(this, &TFormSS::FormKeyDown);
     OnMouseDown = TMouseEvent(this, &TFormSS::FormMouseDown);

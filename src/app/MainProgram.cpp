@@ -1,11 +1,12 @@
 // The main block: single-instance check, main form, message loop; and the whole run around it.
-// Includes Main.h, UnitList.h and the platform's forms, window level, mutex and text.
+// Includes Main.h, UnitList.h and the platform's forms, window level, mutex, signals and text.
 #include <cstdio>
 #include <exception>
 
 #include "app/Main.h"
 #include "app/UnitList.h"
 #include "platform/system/Mutex.h"
+#include "platform/system/Signals.h"
 #include "platform/system/Text.h"
 #include "platform/system/WinUser.h"
 
@@ -33,6 +34,8 @@ void RunMainBlock() {
 }
 
 int RunProgram() {
+    // From here on a termination signal ends the run as a close does: the choices are stored.
+    CatchEndSignals();
     InitForms();
     int status = 0;
     ExitStatus = 0;
@@ -54,5 +57,6 @@ int RunProgram() {
         status = 1;
     }
     DoneForms();
+    ReleaseEndSignals();
     return status;
 }

@@ -1,5 +1,6 @@
 // The scene's tick and the rules by which the saver closes: the idle gate, the animation
-// slots, the page and music steps, keys, buttons, mouse movement and the close query.
+// slots, the page and music steps, keys, buttons, mouse movement, the close query and the
+// desktop's end request.
 // Includes Main.h and the platform's clocks.
 #include "app/Main.h"
 #include "platform/system/Clock.h"
@@ -128,6 +129,14 @@ void TFormSS::FormCloseQuery(TObject*, bool& CanClose) {
     CanClose = false;
     SetGraceTicks(0);
     Closing = false;
+}
+
+void TFormSS::FormEndRequest(TObject*) {
+    // The request comes from the desktop, not from the person at the screen: no password is
+    // asked, and the close goes on as an agreed one.
+    Closing = true;
+    StoreMusicState();
+    CloseAgreed();
 }
 
 void TFormSS::SetGraceTicks(int32_t Value) {

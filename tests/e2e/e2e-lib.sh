@@ -22,8 +22,8 @@ start() { # arguments of the program; its pid goes into $pid
   pids+=("$pid")
 }
 
-expect_exit_0() { # within Limit tenths of a second (15 s unless told)
-  local limit=${1:-150}
+expect_exit() { # with Status, within Limit tenths of a second (15 s unless told)
+  local limit=${2:-150}
   for _ in $(seq "$limit"); do
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
@@ -31,7 +31,11 @@ expect_exit_0() { # within Limit tenths of a second (15 s unless told)
   kill -0 "$pid" 2>/dev/null && fail "the program did not end"
   wait "$pid"
   local rc=$?
-  [ "$rc" -eq 0 ] || fail "exit status $rc"
+  [ "$rc" -eq "$1" ] || fail "exit status $rc, expected $1"
+}
+
+expect_exit_0() { # within Limit tenths of a second (15 s unless told)
+  expect_exit 0 "$@"
 }
 
 find_window() { # the program's viewable window into $win

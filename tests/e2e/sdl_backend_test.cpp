@@ -1,12 +1,16 @@
 // The real backend's own behaviour on a live X display (run under run-xvfb): waiting without
 // spinning, waking from another thread, translating SDL's events into the layer's, clipping
-// what is presented, foreign windows, and the UI text.
+// what is presented, foreign windows, the UI text, and the end when the display is lost.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
 #include <time.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -435,6 +439,45 @@ TEST_F(SdlBackendTest, ScreenIsThePrimaryDisplay) {
     EXPECT_GE(lt.Year, 2020);
     EXPECT_GE(lt.DayOfWeek, 0);
     EXPECT_LE(lt.DayOfWeek, 6);
+}
+
+// A child process with the backend and a shown window, whose connection to the display then
+// breaks as when the server dies; WriteFirst: it sends a request before it waits. Answers how
+// the child ended: its exit status, 128 + the signal that ended it, or -1: still running 5 s on.
+int LoseTheDisplay(bool WriteFirst) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // Installed as the program installs it: a way out through exit would destroy it.
+        SetBackend(std::make_unique<SdlBackend>());
+        IBackend& b = Backend();
+        const NativeWindow w = b.CreateWindow(Spec(NativeStyle::Framed));
+        b.ShowWindow(w, true);
+        const int socket = SdlConnectionSocket(static_cast<unsigned int>(w));
+        if (socket < 0)
+            _exit(3);
+        shutdown(socket, SHUT_RDWR);
+        // A request on its way, or a wait that reads the display.
+        if (WriteFirst)
+            b.SetCaption(w, u"gone");
+        BackendEvent e;
+        b.WaitEvent(e, 5000);
+        _exit(4);
+    }
+    for (int i = 0; i < 500; ++i) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return -1;
+}
+
+TEST(SdlBackendLost, ALostDisplayEndsTheProcessAtOnceWithStatus1) {
+    EXPECT_EQ(LoseTheDisplay(false), 1);
+    // A request still on its way to the lost server changes nothing.
+    EXPECT_EQ(LoseTheDisplay(true), 1);
 }
 
 } // namespace

@@ -1,7 +1,10 @@
-// Foreign windows for the backend's tests, made on a connection of their own. Kept apart
-// because Xlib's macros (None, Expose, Status) clash with the layer's names.
+// Foreign windows for the backend's tests, made on a connection of their own, and SDL's own
+// connection. Kept apart because Xlib's macros (None, Expose, Status) clash with the layer's
+// names.
 #include "xhelper.h"
 
+#include <SDL.h>
+#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
 namespace {
@@ -39,4 +42,13 @@ int ForeignChildCount(unsigned long W) {
 void DestroyForeignWindow(unsigned long W) {
     XDestroyWindow(Dpy(), W);
     XSync(Dpy(), False);
+}
+
+int SdlConnectionSocket(unsigned int SdlWindowId) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    SDL_Window* w = SDL_GetWindowFromID(SdlWindowId);
+    if (!w || !SDL_GetWindowWMInfo(w, &info) || info.subsystem != SDL_SYSWM_X11)
+        return -1;
+    return ConnectionNumber(info.info.x11.display);
 }

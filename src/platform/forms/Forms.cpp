@@ -232,8 +232,11 @@ bool TForm::CloseQuery() {
 }
 
 void TForm::Close() {
-    if (!CloseQuery())
-        return;
+    if (CloseQuery())
+        CloseAgreed();
+}
+
+void TForm::CloseAgreed() {
     TCloseAction action = caHide;
     if (OnClose)
         OnClose(this, action);

@@ -54,10 +54,12 @@ public:
     bool Active() const { return FActive; }
     bool KeyPreview = false;
 
-    // Asks OnCloseQuery; when agreed raises OnClose and acts as it says; closing the main
-    // form terminates the application.
+    // Asks OnCloseQuery; when agreed closes as CloseAgreed does.
     void Close();
     virtual bool CloseQuery();
+    // The close once agreed, without asking OnCloseQuery: raises OnClose and acts as it says;
+    // closing the main form terminates the application.
+    void CloseAgreed();
     // Frees the form once the messages pending now have been handled.
     void Release();
 
@@ -75,6 +77,10 @@ public:
     TNotifyEvent OnResize;
     TCloseEvent OnClose;
     TCloseQueryEvent OnCloseQuery;
+    // The desktop asks the run to end (Signals.h), raised on the main form between two
+    // messages of the application's loop. Without a handler the form closes as on its frame's
+    // close button (Close).
+    TNotifyEvent OnEndRequest;
     TNotifyEvent OnDestroy;
     TKeyEvent OnKeyDown;
     TKeyEvent OnKeyUp;
@@ -143,6 +149,8 @@ public:
     void Run();
     // One message, or when none is pending one idle pass (OnIdle, then a wait when Done).
     // An emptied queue has one idle pass: until a message is handled again, this only waits.
+    // A request of the desktop to end the run is taken first: it goes to the main form's
+    // OnEndRequest, and without a main form the application terminates.
     void HandleMessage();
     // Handles every pending message; raises no idle event.
     void ProcessMessages();
@@ -168,6 +176,7 @@ public:
 private:
     bool ProcessMessage(MSG& Msg);
     void Idle();
+    void EndRequest();
     static LRESULT AppWndProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
     HWND FHandle = 0;
     String FTitle;

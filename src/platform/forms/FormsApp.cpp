@@ -1,11 +1,12 @@
-// The application object: its hidden window, the message loop with the idle rule, message
-// boxes, exception routing; the screen; the component library's start and end.
-// Includes Forms.h and Threads.h.
+// The application object: its hidden window, the message loop with the idle rule and the
+// desktop's end request, message boxes, exception routing; the screen; the component
+// library's start and end. Includes Forms.h, Threads.h and Signals.h.
 #include <cstdio>
 
 #include "platform/forms/Forms.h"
 #include "platform/forms/Threads.h"
 #include "platform/system/Exceptions.h"
+#include "platform/system/Signals.h"
 #include "platform/system/Text.h"
 
 TApplication* Application = nullptr;
@@ -68,6 +69,8 @@ bool TApplication::ProcessMessage(MSG& Msg) {
 }
 
 void TApplication::HandleMessage() {
+    if (TakeEndRequest())
+        EndRequest();
     MSG msg;
     if (ProcessMessage(msg))
         return;
@@ -90,6 +93,19 @@ void TApplication::Idle() {
     if (done) {
         FIdleDone = true;
         WaitMessage();
+    }
+}
+
+void TApplication::EndRequest() {
+    try {
+        if (FMainForm == nullptr)
+            Terminate();
+        else if (FMainForm->OnEndRequest)
+            FMainForm->OnEndRequest(FMainForm);
+        else
+            FMainForm->Close();
+    } catch (...) {
+        HandleException(this);
     }
 }
 

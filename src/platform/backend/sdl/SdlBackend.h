@@ -73,6 +73,8 @@ private:
     void ReleaseSdlWindow(WindowRecord& Rec);
     void GuardErrors();
     void UnguardErrors();
+    // A lost connection to the display ends the process at once (status 1).
+    static void EndOnLostDisplay();
     bool WaitNative(int32_t TimeoutMs);
     _XDisplay* Foreign(); // our own connection for windows that are not ours
     TTF_Font* UiFont(int32_t Size);

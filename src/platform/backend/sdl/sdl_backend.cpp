@@ -9,10 +9,28 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
+
+namespace {
+
+// Why no display answered: the ones the environment named did not, or none was named.
+std::string NoDisplayText() {
+    static const char* const Names[][2] = {{"DISPLAY", "X11"}, {"WAYLAND_DISPLAY", "Wayland"}};
+    std::string named;
+    for (const auto& [variable, kind] : Names)
+        if (const char* value = std::getenv(variable); value && *value)
+            named += std::string(named.empty() ? "the " : " and the ") + kind + " display \"" +
+                     value + "\"";
+    if (named.empty())
+        return "cannot open the display: no X11 or Wayland display (is DISPLAY set?)";
+    return "cannot open the display: " + named + " did not answer";
+}
+
+} // namespace
 
 SdlBackend::SdlBackend() {
-    // Ctrl+C and kill must end the program as usual: SDL would turn them into a quit event
-    // that no window of the layer asks for.
+    // The layer catches the termination signals itself (Signals.h): SDL would turn them into
+    // a quit event that no window of the layer asks for.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // A texture framebuffer goes through a renderer, which recreates the X11 window and so
     // loses a preview parenting; the plain window surface keeps the window it was given.
@@ -29,7 +47,7 @@ SdlBackend::SdlBackend() {
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!std::getenv("SDL_VIDEODRIVER") && driver &&
         (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
-        ErrorText = "cannot open the display: no X11 or Wayland display (is DISPLAY set?)";
+        ErrorText = NoDisplayText();
         SDL_Quit();
         return;
     }
@@ -42,6 +60,7 @@ SdlBackend::SdlBackend() {
     // The raw X11 events tell when a preview parent takes our window down with it.
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     GuardErrors();
+    EndOnLostDisplay();
     TtfOk = TTF_Init() == 0;
     OkFlag = true;
 }

@@ -1,13 +1,16 @@
 // Windows of the display that are not ours: the preview parent our window moves into, its
-// size, and top-level windows found by caption. Xlib is used here and nowhere else.
-// Includes SDL, Xlib and the standard library.
+// size, and top-level windows found by caption; the X11 error handlers, the end of the process
+// when the display is lost among them. Xlib is used here and nowhere else.
+// Includes SDL, Xlib, POSIX and the standard library.
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/system/Text.h"
 
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <unistd.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -53,6 +56,21 @@ int GuardHandler(Display* D, XErrorEvent* E) {
         if (w == E->resourceid)
             return 0;
     return Previous ? Previous(D, E) : 0;
+}
+
+// Every connection of the process (SDL's own and ours) is gone with the display: whatever runs
+// after this would talk to it and wait for answers that never come. Xlib's own handler calls
+// exit, whose handlers and static destructors then release SDL's windows and wait for the
+// server for ever; the process ends here instead, writing only to standard error.
+int LostDisplayHandler(Display* D) {
+    const char* name = D ? DisplayString(D) : nullptr;
+    const auto say = [](const char* Text) {
+        [[maybe_unused]] const ssize_t n = write(2, Text, std::strlen(Text));
+    };
+    say("the connection to the display ");
+    say(name ? name : "");
+    say(" was lost\n");
+    _exit(1);
 }
 
 bool Exists(Display* D, ::Window W, XWindowAttributes& A) {
@@ -187,6 +205,11 @@ void SdlBackend::GuardErrors() {
 void SdlBackend::UnguardErrors() {
     XSetErrorHandler(Previous);
     Previous = nullptr;
+}
+
+void SdlBackend::EndOnLostDisplay() {
+    // One handler serves every connection, those opened later included.
+    XSetIOErrorHandler(LostDisplayHandler);
 }
 
 bool SdlBackend::TranslateNative(const SDL_Event& E, BackendEvent& Out) {
