@@ -98,6 +98,9 @@ public:
 
     bool CursorVisible = true;
     std::vector<String> DrawnTexts; // every text the layer drew, in order
+    // Called after every present with the window as it is then: a test sees each picture that
+    // reached the display, not only the last.
+    std::function<void(NativeWindow, const Window&)> OnPresent;
 
 private:
     std::map<NativeWindow, Window> FWindows;

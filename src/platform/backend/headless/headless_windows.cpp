@@ -80,6 +80,8 @@ void THeadlessBackend::Present(NativeWindow W, const uint32_t* Pixels, int32_t W
                     Pixels[static_cast<size_t>(y) * Stride + x];
     }
     ++w.PresentCount;
+    if (OnPresent)
+        OnPresent(W, w);
 }
 
 ForeignWindow THeadlessBackend::AddForeignWindow(const String& Caption, int32_t Width,
