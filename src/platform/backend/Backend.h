@@ -59,7 +59,8 @@ struct BackendEvent {
     int32_t Key = 0;
     int32_t Button = 0;
     int32_t WheelDelta = 0;
-    uint32_t Shift = 0; // bit 0 shift, bit 1 control, bit 2 alt
+    uint32_t Shift = 0;  // bit 0 shift, bit 1 control, bit 2 alt
+    bool Repeat = false; // KeyDown: the keyboard's auto-repeat of a key held down
 };
 
 struct BackendLocalTime {

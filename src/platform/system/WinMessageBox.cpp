@@ -83,6 +83,9 @@ LRESULT BoxProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
         return DefWindowProc(hWnd, Msg, wParam, lParam);
     switch (Msg) {
     case WM_KEYDOWN: {
+        // A key held since before the box came up does not answer it.
+        if (lParam & KF_REPEAT_BIT)
+            return 0;
         if (wParam == VK_RETURN || wParam == VK_SPACE) {
             Answer(*box, box->Buttons[box->Default].Result);
             return 0;

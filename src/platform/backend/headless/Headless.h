@@ -71,7 +71,10 @@ public:
     // Local time reads Start plus the virtual time passed since this call.
     void SetLocalTime(const BackendLocalTime& Start);
     void Inject(const BackendEvent& E);
+    // A key pressed and released.
     void KeyDown(NativeWindow W, int32_t Key, uint32_t Shift = 0);
+    // One key event: down (Repeat: the keyboard's auto-repeat while it is held) or up.
+    void KeyEvent(NativeWindow W, int32_t Key, bool Down, bool Repeat = false, uint32_t Shift = 0);
     void MouseMove(NativeWindow W, int32_t X, int32_t Y, uint32_t Shift = 0);
     void MouseButton(NativeWindow W, int32_t Button, bool Down, int32_t X, int32_t Y);
     void Wheel(NativeWindow W, int32_t Delta, int32_t X, int32_t Y);
