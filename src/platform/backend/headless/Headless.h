@@ -83,7 +83,9 @@ public:
     // Presses Key in the newest visible window (a box of the layer, while one is up) once the
     // clock reaches AtMs: the way a test answers a message box.
     void KeyToNewestAt(uint64_t AtMs, int32_t Key);
-    // Whether the layer drew exactly this text (message boxes record their text so).
+    // Whether the layer drew exactly this text (message boxes record their text so): in one
+    // piece, or in pieces drawn one after another, as a box wraps it, each break a space or a
+    // line break of Text.
     bool TextDrawn(const String& Text) const;
     // How long (real milliseconds) a wait without limit and without a script may block for a
     // wake-up from another thread before it counts as a hang.
