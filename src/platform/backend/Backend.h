@@ -23,7 +23,7 @@ using ForeignWindow = uintptr_t;
 
 enum class NativeStyle {
     Hidden,          // never shown: the application's hidden window
-    Framed,          // a normal window with a frame (dialog-style forms, message boxes)
+    Framed,          // a window of fixed size with a frame (dialog-style forms, message boxes)
     FullScreenOnTop, // borderless, the size of the primary display, kept on top
     Borderless,      // no frame, at the given bounds (a form made a preview child)
     Tooltip,         // no frame, kept on top, not in the task bar: a hint
