@@ -49,6 +49,11 @@ intptr_t OpenDocument(const String& File) {
     return ShellExecute(0, u"open", File, u"", AppPath, SW_SHOW);
 }
 
+// Nothing on this machine opens Target.
+void ReportNoOpener(const String& Caption, const String& Target) {
+    MsgBox(Caption, Format(u"No program was found to open \"%s\".", {Target}));
+}
+
 } // namespace
 
 void TFormSS::InitScrollBars() {
@@ -145,16 +150,28 @@ void TFormSS::cmdOKClick(TObject*) {
 }
 
 void TFormSS::cmdReadMeClick(TObject*) {
-    if (OpenDocument(AppPath + u"Vellicort Screen Saver ReadMe.pdf") > 32)
+    // Without the application folder the names would be relative: the desktop would open a
+    // file of that name from the current folder.
+    if (AppPath.empty() || AppPath[0] != u'/') {
+        MsgBox(u"View ReadMe", Preferences->NoAppPathMessage());
+        return;
+    }
+    const String pdf = AppPath + u"Vellicort Screen Saver ReadMe.pdf";
+    const intptr_t first = OpenDocument(pdf);
+    if (first > 32)
         return;
     const String text = AppPath + u"Vellicort Screen Saver ReadMe.txt";
     const intptr_t result = OpenDocument(text);
     if (result > 32)
         return;
-    MsgBox(u"View ReadMe",
-           Format(u"Opening \"%s\" returns %d", {text, static_cast<int64_t>(result)}));
+    if (result == SE_ERR_NOASSOC || first == SE_ERR_NOASSOC)
+        ReportNoOpener(u"View ReadMe", result == SE_ERR_NOASSOC ? text : pdf);
+    else
+        MsgBox(u"View ReadMe",
+               Format(u"Opening \"%s\" returns %d", {text, static_cast<int64_t>(result)}));
 }
 
 void TFormSS::cmdVisitClick(TObject*) {
-    ShellExecute(Handle(), u"open", MakerHomePage, u"", u"", SW_HIDE);
+    if (ShellExecute(Handle(), u"open", MakerHomePage, u"", u"", SW_HIDE) == SE_ERR_NOASSOC)
+        ReportNoOpener(u"Visit Hearthplay", MakerHomePage);
 }

@@ -64,6 +64,9 @@ void TFormSS::BuildScene() {
     BorderIcons = 0;
     SetCaption(u"");
     SetColor(clBlack);
+    // The scene control shows nothing until its first flush: black must show through it there,
+    // not the panel's design colour.
+    pnlScene->SetColor(clBlack);
     SetBorderStyle(bsNone);
     SetWindowState(wsMaximized);
 

@@ -28,12 +28,17 @@ void TVellicortPrefs::CheckLoaded() const {
             u"Preferences not available: Please repair your Vellicort Screen Saver installation.");
 }
 
+String TVellicortPrefs::NoAppPathMessage() const {
+    return u"No application folder: the key \"HomePath\" in section \"General\" of \"" +
+           (LoadedFileName_.empty() ? IniFileName() : LoadedFileName_) +
+           u"\" must name the folder of the installed program. The install step writes it: run "
+           u"\"install-layout\" in that folder (after a per-user install, "
+           u"~/.local/share/vlscrsav/install-layout).";
+}
+
 void TVellicortPrefs::CheckAppPath() const {
     if (AppPath.empty())
-        throw VynException(u"No application folder: the key \"HomePath\" in section \"General\" "
-                           u"of \"" +
-                           (LoadedFileName_.empty() ? IniFileName() : LoadedFileName_) +
-                           u"\" must name the folder of the installed program.");
+        throw VynException(NoAppPathMessage());
 }
 
 void TVellicortPrefs::Load() {

@@ -36,9 +36,12 @@ public:
     void CheckLoaded() const;
     // GamePath + "Vellicort Screen Saver.ini", from the folders as they are now.
     String IniFileName() const;
-    // Raises VynException naming this file and its key "HomePath" when there is no
-    // application folder; the image library cannot be found without one.
+    // Raises VynException with NoAppPathMessage when there is no application folder; the image
+    // library cannot be found without one.
     void CheckAppPath() const;
+    // Says that there is no application folder, naming this file and its key "HomePath", and
+    // the install step that writes it.
+    String NoAppPathMessage() const;
 
 private:
     String LoadedFileName_; // where Load found the values, so that Save puts them back there

@@ -138,6 +138,8 @@ TEST_F(PrefsTest, HomePathGivesTheApplicationFolderOnlyWhenAbsolute) {
             } catch (const VynException& e) {
                 EXPECT_NE(e.Message().find(u"\"HomePath\""), String::npos);
                 EXPECT_NE(e.Message().find(FromUtf8(File)), String::npos);
+                // and the step that fixes it
+                EXPECT_NE(e.Message().find(u"run \"install-layout\""), String::npos);
             }
         } else {
             EXPECT_NO_THROW(prefs.CheckAppPath());

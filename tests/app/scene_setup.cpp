@@ -19,20 +19,27 @@ struct TScaleCase {
     TRect Control; // the scene control in form coordinates
 };
 
-class ScaleTest : public SaverTest, public ::testing::WithParamInterface<TScaleCase> {};
+// The saver started full screen on a screen of Width x Height, or as a preview in a window of
+// that size.
+class ScreenTest : public SaverTest {
+protected:
+    TFormSS& StartOn(bool Preview, int32_t Width, int32_t Height) {
+        if (!Preview) {
+            H->SetScreenSize(Width, Height);
+            return Start({"/s"});
+        }
+        ParentId = std::to_string(H->AddForeignWindow(u"preview", Width, Height));
+        return Start({"/p", ParentId.c_str()});
+    }
+    std::string ParentId;
+};
+
+class ScaleTest : public ScreenTest, public ::testing::WithParamInterface<TScaleCase> {};
 
 TEST_P(ScaleTest, TheSceneTakesNineTenthsOfTheLimitingAxisCentred) {
     const TScaleCase& c = GetParam();
     WritePrefs(c.SizeToScreen ? "SizeToScreen=1\r\n" : "SizeToScreen=0\r\n");
-    TFormSS* f = nullptr;
-    std::string id;
-    if (c.Preview) {
-        id = std::to_string(H->AddForeignWindow(u"preview", c.MW, c.MH));
-        f = &Start({"/p", id.c_str()});
-    } else {
-        H->SetScreenSize(c.MW, c.MH);
-        f = &Start({"/s"});
-    }
+    TFormSS* f = &StartOn(c.Preview, c.MW, c.MH);
     ASSERT_TRUE(f->SceneReady);
     EXPECT_EQ(SceneScaled, c.Scaled);
     EXPECT_EQ(f->ScaleNum, c.Num);
@@ -97,6 +104,52 @@ TEST_F(SaverTest, TheFirstPictureIsTheSceneWithItsDeskAndAHiddenMouseLayer) {
               desk->GetPixel({CakeRects[1].Left + 50, CakeRects[1].Top + 30}));
     EXPECT_NE(MoveTimerThread, nullptr);
 }
+
+struct TFirstFrameCase {
+    const char* Name;
+    bool Preview;
+    int32_t W, H;
+    bool SizeToScreen;
+};
+
+class FirstFrameTest : public ScreenTest, public ::testing::WithParamInterface<TFirstFrameCase> {};
+
+// Nothing a person sees before the scene is the scene panel's own colour: every picture that
+// reaches the display until the scene is there shows black or the scene where the panel lies.
+TEST_P(FirstFrameTest, NoPictureShowsThePanelsColour) {
+    const TFirstFrameCase& c = GetParam();
+    FirstPaintDone = false; // as in a program just started
+    WritePrefs(c.SizeToScreen ? "SizeToScreen=1\r\n" : "SizeToScreen=0\r\n");
+    TFormSS* f = &StartOn(c.Preview, c.W, c.H);
+    ASSERT_TRUE(f->SceneReady);
+    const TRect panel = f->pnlScene->BoundsRect();
+    const uint32_t teal = 0x008080;
+    int presents = 0, tealPresents = 0;
+    H->OnPresent = [&](NativeWindow, const THeadlessBackend::Window& W) {
+        ++presents;
+        for (int32_t y = std::max(panel.Top, 0); y < std::min(panel.Bottom, W.Height); ++y)
+            for (int32_t x = std::max(panel.Left, 0); x < std::min(panel.Right, W.Width); ++x)
+                if (W.Screen[static_cast<size_t>(y) * W.Width + x] == teal) {
+                    ++tealPresents;
+                    return;
+                }
+    };
+    Show();
+    // The scene is on the display once the first tick has flushed it.
+    RunTicks(2);
+    H->OnPresent = nullptr;
+    EXPECT_GT(presents, 1);
+    EXPECT_EQ(tealPresents, 0);
+    const TPoint mid{(panel.Left + panel.Right) / 2, (panel.Top + panel.Bottom) / 2};
+    EXPECT_NE(H->ScreenPixel(Window, mid.X, mid.Y), 0u) << "the scene is not on the display";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, FirstFrameTest,
+                         ::testing::Values(TFirstFrameCase{"screen1024", false, 1024, 768, true},
+                                           TFirstFrameCase{"unscaled", false, 1024, 768, false},
+                                           TFirstFrameCase{"screen1920", false, 1920, 1080, true},
+                                           TFirstFrameCase{"preview", true, 152, 112, false}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST_F(SaverTest, ASettingsStartBuildsNoScene) {
     TFormSS& f = Start({"/c"});

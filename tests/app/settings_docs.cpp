@@ -1,5 +1,6 @@
 // The settings box's documents and its end: the read-me (.pdf, then .txt, then the box that
-// names the .txt), the maker's page, and OK or the frame closing with every change kept.
+// names the .txt), the maker's page, the boxes when there is no application folder or nothing
+// to open them with, and OK or the frame closing with every change kept.
 #include "settings_fixture.h"
 
 namespace {
@@ -37,17 +38,51 @@ TEST_F(SettingsBox, WithoutThePdfTheReadMeOpensTheText) {
 
 TEST_F(SettingsBox, WithNeitherDocumentTheBoxNamesTheTextAndTheShellsNumber) {
     TFormSS& f = Start();
-    NativeWindow box = 0;
-    H->At(H->NowMs() + 10, [&] {
-        box = H->WindowByCaption(u"View ReadMe");
-        H->KeyDown(H->NewestWindow(), VK_RETURN);
-    });
-    ClickAt(f.cmdReadMe, 10, 10);
-    EXPECT_NE(box, 0u);
+    EXPECT_TRUE(ClickAnswered(f.cmdReadMe, u"View ReadMe"));
     ASSERT_EQ(ShellRequests().size(), 2u);
     const String text = u"Opening \"" + AppPath + Txt + u"\" returns 2";
     EXPECT_TRUE(H->TextDrawn(text));
     EXPECT_FALSE(f.Closing);
+}
+
+TEST_F(SettingsBox, WithoutAnApplicationFolderTheReadMeOpensNothingAndSaysSo) {
+    TTestFolders::WriteFile(Dirs.Root + "/app/" + ToUtf8(Pdf), "%PDF");
+    for (const String folder : {u"", u"app/"}) {
+        AppPath = folder;
+        TFormSS& f = Start();
+        EXPECT_TRUE(ClickAnswered(f.cmdReadMe, u"View ReadMe")) << ToUtf8(folder);
+        EXPECT_TRUE(ShellRequests().empty()) << ToUtf8(folder);
+        EXPECT_TRUE(H->TextDrawn(Preferences->NoAppPathMessage())) << ToUtf8(folder);
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(SettingsBox, WithNothingToOpenThemTheBoxesSayItInWordsAndNameTheTarget) {
+    std::filesystem::remove(Dirs.Root + "/bin/xdg-open");
+    struct {
+        bool Pdf, Txt;
+        const String* Named;
+    } cases[] = {{false, true, &Txt}, {true, false, &Pdf}, {true, true, &Txt}};
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(Dirs.Root + "/app");
+        std::filesystem::create_directories(Dirs.Root + "/app");
+        if (c.Pdf)
+            TTestFolders::WriteFile(ToUtf8(AppPath + Pdf), "%PDF");
+        if (c.Txt)
+            TTestFolders::WriteFile(ToUtf8(AppPath + Txt), "text");
+        TFormSS& f = Start();
+        EXPECT_TRUE(ClickAnswered(f.cmdReadMe, u"View ReadMe"));
+        EXPECT_TRUE(H->TextDrawn(u"No program was found to open \"" + AppPath + *c.Named + u"\"."))
+            << c.Pdf << c.Txt;
+        TearDown();
+        SetUp();
+        std::filesystem::remove(Dirs.Root + "/bin/xdg-open");
+    }
+    TFormSS& f = Start();
+    EXPECT_TRUE(ClickAnswered(f.cmdVisit, u"Visit Hearthplay"));
+    EXPECT_TRUE(H->TextDrawn(
+        u"No program was found to open \"https://www.hearthplay.example/index.html\"."));
 }
 
 TEST_F(SettingsBox, VisitOpensTheMakersPageOverHttpsHidden) {

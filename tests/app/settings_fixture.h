@@ -58,6 +58,16 @@ protected:
         return *FormSS;
     }
     TPoint InBox(TControl* Control, int32_t X, int32_t Y) { return InForm(Control, X, Y); }
+    // Clicks Button and answers the box with Caption that comes up; whether it came.
+    bool ClickAnswered(TButton* Button, const String& Caption) {
+        NativeWindow box = 0;
+        H->At(H->NowMs() + 10, [&] {
+            box = H->WindowByCaption(Caption);
+            H->KeyDown(H->NewestWindow(), VK_RETURN);
+        });
+        ClickAt(Button, 10, 10);
+        return box != 0;
+    }
     static void SetCustom(uint16_t Interval, uint16_t Base, uint16_t Char) {
         Preferences->IntervalMode = 3;
         Preferences->ReadTimeMode = 3;

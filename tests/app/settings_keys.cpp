@@ -60,6 +60,20 @@ TEST_F(SettingsBox, SpaceTogglesTheFocusedCheckBoxIntoThePreferences) {
     EXPECT_FALSE(Preferences->ShowMouse);
 }
 
+TEST_F(SettingsBox, AHeldSpaceVisitsOnceAndTogglesACheckBoxOnce) {
+    Preferences->SizeToScreen = false;
+    TFormSS& f = Start();
+    f.cmdVisit->SetFocus();
+    HoldKey(VK_SPACE, 23);
+    EXPECT_TRUE(ShellRequests().empty());
+    ReleaseKey(VK_SPACE);
+    EXPECT_EQ(ShellRequests().size(), 1u);
+    f.chkScaling->SetFocus();
+    HoldKey(VK_SPACE, 24);
+    ReleaseKey(VK_SPACE);
+    EXPECT_TRUE(Preferences->SizeToScreen);
+}
+
 TEST_F(SettingsBox, AltIAndAltDMoveTheFocusIntoTheirGroupBoxes) {
     SetCustom(30, 15, 15);
     TFormSS& f = Start();

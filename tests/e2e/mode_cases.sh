@@ -12,8 +12,9 @@
 #   preview  /p <id>: the scaled scene inside the 152 x 112 parent (and still there under a
 #            window manager); mouse movement never ends it; the parent's end ends it
 #   settings /c under a window manager (host_cases.sh checks it without one): a box of fixed
-#            size centred on the screen that keeps its size when asked for another; Alt+F4
-#            ends it with status 0 and the preferences are written
+#            size centred on the screen, with the hints of a fixed dialog (no resizing, no
+#            maximizing), that keeps its size when asked for another; Alt+F4 ends it with
+#            status 0 and the preferences are written
 # The saver reads two variables that only tests set, to make its run repeatable: VLS_TEST_SEED
 # (decimal) seeds its random generator, VLS_TEST_START_TIME ("YYYY-MM-DD HH:MM:SS") is the
 # local time at its start. The headless picture is made with the same two.
@@ -170,6 +171,16 @@ settings)
   # Centred, give or take what the frame shifts it.
   dx=$((x + w / 2 - screen_w / 2)) dy=$((y + h / 2 - screen_h / 2))
   [ "${dx#-}" -le 30 ] && [ "${dy#-}" -le 30 ] || fail "settings box at $x,$y is not centred"
+  # The hints of a fixed dialog: the minimum size is the maximum, the manager offers neither
+  # resizing nor maximizing, and the Motif hints ask for neither (functions: all 1, resize 2,
+  # maximize 16; decorations: all 1, resize handles 4, maximize 64).
+  hints=$(xprop -id "$win" WM_NORMAL_HINTS _NET_WM_ALLOWED_ACTIONS)
+  grep -q "minimum size: 361 by 313" <<<"$hints" && grep -q "maximum size: 361 by 313" <<<"$hints" ||
+    fail "size hints: $hints"
+  grep -Eq "_NET_WM_ACTION_(MAXIMIZE|RESIZE)" <<<"$hints" && fail "the manager offers: $hints"
+  read -r flags funcs decor _ < <(xprop -id "$win" _MOTIF_WM_HINTS | sed 's/.*= //; s/,//g')
+  (((flags & 3) == 3 && (funcs & 19) == 0 && (decor & 69) == 0)) ||
+    fail "Motif hints: flags $flags, functions $funcs, decorations $decor"
   # Asked for another size, it keeps its own.
   xdotool windowsize "$win" 600 500 2>/dev/null
   sleep 0.5

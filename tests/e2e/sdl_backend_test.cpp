@@ -152,6 +152,22 @@ TEST_F(SdlBackendTest, KeysBecomeTheLayersVirtualKeyCodes) {
     }
 }
 
+TEST_F(SdlBackendTest, AKeysAutoRepeatIsMarkedOnItsKeyDowns) {
+    const NativeWindow w = B.CreateWindow(Spec(NativeStyle::Framed));
+    Drain();
+    for (const Uint8 repeat : {0, 1, 0}) {
+        SDL_Event ev{};
+        ev.type = SDL_KEYDOWN;
+        ev.key.windowID = static_cast<Uint32>(w);
+        ev.key.keysym.sym = SDLK_SPACE;
+        ev.key.repeat = repeat;
+        SDL_PushEvent(&ev);
+        const BackendEvent e = Next();
+        EXPECT_EQ(e.Kind, EventKind::KeyDown);
+        EXPECT_EQ(e.Repeat, repeat != 0);
+    }
+}
+
 TEST_F(SdlBackendTest, MouseTextAndWindowEventsTranslate) {
     const NativeWindow w = B.CreateWindow(Spec(NativeStyle::Framed));
     Drain();

@@ -39,6 +39,17 @@ public:
         Headless().KeyDown(DrivenWindow, K, Shift);
         Application->ProcessMessages();
     }
+    // A key held down while the keyboard repeats it Repeats times, not yet released.
+    void HoldKey(WORD K, int Repeats = 0) {
+        for (int i = 0; i <= Repeats; ++i) {
+            Headless().KeyEvent(DrivenWindow, K, true, i > 0);
+            Application->ProcessMessages();
+        }
+    }
+    void ReleaseKey(WORD K) {
+        Headless().KeyEvent(DrivenWindow, K, false);
+        Application->ProcessMessages();
+    }
     std::string FocusName() {
         TCustomControl* f = FocusedControl();
         return f != nullptr ? ToUtf8(f->Name) : "none";

@@ -1,5 +1,6 @@
 // The dialog controls from the keyboard: tab order across group boxes, arrows in a radio
-// group and on a scroll bar, Space, Enter for the default button, Alt plus an access key.
+// group and on a scroll bar, Space (acting on its release) and a held Space or Enter, Enter for
+// the default button, Alt plus an access key.
 #include "stdctrls_fixture.h"
 
 namespace {
@@ -60,6 +61,48 @@ TEST_F(DialogControls, SpaceTogglesTheFocusedCheckBoxAndPressesTheFocusedButton)
     Other->SetFocus();
     Key(VK_SPACE);
     EXPECT_EQ(Events.Log, (std::vector<std::string>{"check", "other"}));
+}
+
+TEST_F(DialogControls, AHeldSpaceActsOnceWhenReleased) {
+    for (TCustomControl* c : std::vector<TCustomControl*>{Check, Other}) {
+        c->SetFocus();
+        Events.Log.clear();
+        HoldKey(VK_SPACE, 30);
+        EXPECT_TRUE(Events.Log.empty()) << ToUtf8(c->Name);
+        ReleaseKey(VK_SPACE);
+        EXPECT_EQ(Events.Log, std::vector<std::string>{ToUtf8(c->Name)});
+    }
+    EXPECT_TRUE(Check->Checked());
+}
+
+TEST_F(DialogControls, SpaceActsOnlyOnTheControlItWentDownOn) {
+    Check->SetFocus();
+    HoldKey(VK_SPACE);
+    Key(VK_TAB); // to the button, Space still held: the repeats and the release reach it
+    EXPECT_EQ(FocusName(), "other");
+    Headless().KeyEvent(DrivenWindow, VK_SPACE, true, true);
+    ReleaseKey(VK_SPACE);
+    // A release whose press the box never saw (it went down in another window).
+    ReleaseKey(VK_SPACE);
+    // Back on the check box with a fresh press, Space acts again.
+    Check->SetFocus();
+    Key(VK_SPACE);
+    EXPECT_EQ(Events.Log, std::vector<std::string>{"check"});
+}
+
+TEST_F(DialogControls, SpaceLetGoInAWindowThatHasGoneIsLetGoInTheActiveForm) {
+    Check->SetFocus();
+    HoldKey(VK_SPACE);
+    Headless().KeyEvent(Native + 100, VK_SPACE, false); // a window no longer there
+    Application->ProcessMessages();
+    EXPECT_TRUE(Check->Checked());
+}
+
+TEST_F(DialogControls, AHeldEnterPressesTheButtonOnce) {
+    Other->SetFocus();
+    HoldKey(VK_RETURN, 30);
+    ReleaseKey(VK_RETURN);
+    EXPECT_EQ(Events.Log, std::vector<std::string>{"other"});
 }
 
 TEST_F(DialogControls, EnterPressesTheDefaultButtonUnlessAnotherButtonHasTheFocus) {

@@ -43,14 +43,18 @@ TEST(ShellTest, StartsTheOpenerWithTheTargetAsOneArgument) {
 
     // A document that is not there is not found, though the opener exists; a web address is
     // never looked for.
-    EXPECT_EQ(ShellExecute(0, u"open", FromUtf8(dirs.Root + "/none.pdf"), u"", u"", 1), 2);
+    EXPECT_EQ(ShellExecute(0, u"open", FromUtf8(dirs.Root + "/none.pdf"), u"", u"", 1), SE_ERR_FNF);
     EXPECT_GT(ShellExecute(0, u"open", u"https://example.invalid/x.pdf", u"", u"", 1), 32);
     EXPECT_EQ(ShellRequests().back().File, u"https://example.invalid/x.pdf");
     EXPECT_EQ(ShellRequests().back().ShowCmd, 1);
 
+    // Without an opener nothing opens a document or an address; a missing document is still
+    // not found.
     std::filesystem::remove(bin + "/xdg-open");
-    EXPECT_LE(ShellExecute(0, u"open", FromUtf8(doc), u"", u"", 1 /* SW_SHOWNORMAL */), 32);
-    EXPECT_LE(ShellExecute(0, u"print", FromUtf8(doc), u"", u"", 1 /* SW_SHOWNORMAL */), 32);
+    EXPECT_EQ(ShellExecute(0, u"open", FromUtf8(doc), u"", u"", 1), SE_ERR_NOASSOC);
+    EXPECT_EQ(ShellExecute(0, u"open", u"https://example.invalid/", u"", u"", 1), SE_ERR_NOASSOC);
+    EXPECT_EQ(ShellExecute(0, u"open", FromUtf8(dirs.Root + "/none.pdf"), u"", u"", 1), SE_ERR_FNF);
+    EXPECT_EQ(ShellExecute(0, u"print", FromUtf8(doc), u"", u"", 1), SE_ERR_NOASSOC);
     setenv("PATH", oldPath.c_str(), 1);
 }
 

@@ -23,7 +23,7 @@ using ForeignWindow = uintptr_t;
 
 enum class NativeStyle {
     Hidden,          // never shown: the application's hidden window
-    Framed,          // a normal window with a frame (dialog-style forms, message boxes)
+    Framed,          // a window of fixed size with a frame (dialog-style forms, message boxes)
     FullScreenOnTop, // borderless, the size of the primary display, kept on top
     Borderless,      // no frame, at the given bounds (a form made a preview child)
     Tooltip,         // no frame, kept on top, not in the task bar: a hint
@@ -59,7 +59,8 @@ struct BackendEvent {
     int32_t Key = 0;
     int32_t Button = 0;
     int32_t WheelDelta = 0;
-    uint32_t Shift = 0; // bit 0 shift, bit 1 control, bit 2 alt
+    uint32_t Shift = 0;  // bit 0 shift, bit 1 control, bit 2 alt
+    bool Repeat = false; // KeyDown: the keyboard's auto-repeat of a key held down
 };
 
 struct BackendLocalTime {

@@ -17,6 +17,8 @@ void SetFocusedControl(TCustomControl* C) {
         return;
     TCustomControl* old = Focus;
     Focus = C;
+    if (old != nullptr)
+        old->FocusLost();
     // More than the two controls change: the default button's outline follows the focus.
     for (TControl* c : {static_cast<TControl*>(old), static_cast<TControl*>(C)})
         if (TForm* form = GetParentForm(c); form != nullptr)
@@ -154,7 +156,11 @@ void TCustomControl::SetFocus() {
         SetFocusedControl(this);
 }
 
-bool TCustomControl::KeyDown(WORD, TShiftState) {
+bool TCustomControl::KeyDown(WORD, TShiftState, bool) {
+    return false;
+}
+
+bool TCustomControl::KeyUp(WORD, TShiftState) {
     return false;
 }
 

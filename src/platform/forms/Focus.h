@@ -20,8 +20,13 @@ public:
     bool Focused() const;
     void SetFocus();
 
-    // A key while the control has the focus; answers whether the control used it.
-    virtual bool KeyDown(WORD Key, TShiftState Shift);
+    // A key pressed while the control has the focus; answers whether the control used it.
+    // Repeat: the keyboard's auto-repeat of a key held down.
+    virtual bool KeyDown(WORD Key, TShiftState Shift, bool Repeat);
+    // A key released while the control has the focus; answers whether the control used it.
+    virtual bool KeyUp(WORD Key, TShiftState Shift);
+    // The focus has gone to another control, or to none.
+    virtual void FocusLost() {}
     // The access key of the caption ("&" before it), upper-cased; 0 when none.
     char16_t AccessKey() const;
     // What Alt plus the access key does: takes the focus and clicks.

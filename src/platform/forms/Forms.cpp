@@ -271,15 +271,12 @@ void TForm::WndProc(TMessage& Message) {
         Close();
         return;
     case WM_KEYDOWN:
-        KeyDownMessage(static_cast<WORD>(Message.WParam), KeyShift());
+        KeyDownMessage(static_cast<WORD>(Message.WParam), KeyShift(),
+                       (Message.LParam & KF_REPEAT_BIT) != 0);
         return;
-    case WM_KEYUP: {
-        WORD key = static_cast<WORD>(Message.WParam);
-        const TKeyEvent& e = Message.Msg == WM_KEYDOWN ? OnKeyDown : OnKeyUp;
-        if (e)
-            e(this, key, KeyShift());
+    case WM_KEYUP:
+        KeyUpMessage(static_cast<WORD>(Message.WParam), KeyShift());
         return;
-    }
     case WM_CHAR: {
         char16_t c = static_cast<char16_t>(Message.WParam);
         if (OnKeyPress)

@@ -96,7 +96,10 @@ protected:
 private:
     // A key pressed in the form: the form's OnKeyDown first with key preview (or while no
     // control has the focus), then the focused control, then the dialog keys (FormsKeys.cpp).
-    void KeyDownMessage(WORD Key, TShiftState Shift);
+    // Repeat: the keyboard's auto-repeat of a key held down.
+    void KeyDownMessage(WORD Key, TShiftState Shift, bool Repeat);
+    // A key released: the form's OnKeyUp, then the focused control.
+    void KeyUpMessage(WORD Key, TShiftState Shift);
     NativeStyle WantedStyle() const;
     TRect MaximizedBounds() const;
     void ApplyPosition();

@@ -37,12 +37,16 @@ TCustomControl* AccessKeyControl(TForm* Form, WORD Key) {
     return found;
 }
 
+// The focused control when it lies in Form.
+TCustomControl* FocusIn(TForm* Form) {
+    TCustomControl* focus = FocusedControl();
+    return focus != nullptr && GetParentForm(focus) == Form ? focus : nullptr;
+}
+
 } // namespace
 
-void TForm::KeyDownMessage(WORD Key, TShiftState Shift) {
-    TCustomControl* focus = FocusedControl();
-    if (focus != nullptr && GetParentForm(focus) != this)
-        focus = nullptr;
+void TForm::KeyDownMessage(WORD Key, TShiftState Shift, bool Repeat) {
+    TCustomControl* focus = FocusIn(this);
     if (OnKeyDown && (KeyPreview || focus == nullptr))
         OnKeyDown(this, Key, Shift);
     if (Key == 0)
@@ -52,11 +56,19 @@ void TForm::KeyDownMessage(WORD Key, TShiftState Shift) {
             c->Accelerate();
         return;
     }
-    if (focus != nullptr && focus->KeyDown(Key, Shift))
+    if (focus != nullptr && focus->KeyDown(Key, Shift, Repeat))
         return;
     if (Key == VK_TAB && (Shift & ssCtrl) == 0)
         SelectNext(this, (Shift & ssShift) == 0);
-    else if (Key == VK_RETURN)
+    else if (Key == VK_RETURN && !Repeat) // a held Enter presses once
         if (TButton* b = EnterButton(this))
             b->Click();
+}
+
+void TForm::KeyUpMessage(WORD Key, TShiftState Shift) {
+    TCustomControl* focus = FocusIn(this);
+    if (OnKeyUp)
+        OnKeyUp(this, Key, Shift);
+    if (Key != 0 && focus != nullptr)
+        focus->KeyUp(Key, Shift);
 }

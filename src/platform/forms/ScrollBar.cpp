@@ -94,7 +94,7 @@ void TScrollBar::Scroll(TScrollCode Code, int32_t Value) {
     SetPosition(std::clamp(p, FMin, std::max(FMin, top)));
 }
 
-bool TScrollBar::KeyDown(WORD Key, TShiftState) {
+bool TScrollBar::KeyDown(WORD Key, TShiftState, bool) {
     switch (Key) {
     case VK_LEFT:
     case VK_UP:

@@ -29,19 +29,41 @@ int32_t TextTop(int32_t Height, const TFont& Font) {
 
 } // namespace
 
+// ---- TButtonControl ----
+
+bool TButtonControl::KeyDown(WORD Key, TShiftState, bool Repeat) {
+    if (Key != VK_SPACE)
+        return false;
+    if (!Repeat)
+        SetSpacePushed(true);
+    return true;
+}
+
+bool TButtonControl::KeyUp(WORD Key, TShiftState) {
+    if (Key != VK_SPACE || !FSpacePushed)
+        return false;
+    SetSpacePushed(false);
+    Click();
+    return true;
+}
+
+void TButtonControl::FocusLost() {
+    SetSpacePushed(false);
+}
+
+void TButtonControl::SetSpacePushed(bool V) {
+    if (V == FSpacePushed)
+        return;
+    FSpacePushed = V;
+    Invalidate();
+}
+
 // ---- TButton ----
 
-TButton::TButton(TComponent* AOwner) : TCustomControl(AOwner) {
+TButton::TButton(TComponent* AOwner) : TButtonControl(AOwner) {
     FWidth = 75;
     FHeight = 25;
     TabStop = true;
-}
-
-bool TButton::KeyDown(WORD Key, TShiftState) {
-    if (Key != VK_SPACE)
-        return false;
-    Click();
-    return true;
 }
 
 void TButton::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) {
@@ -80,7 +102,8 @@ void TButton::PaintWindow() {
         c.FrameRect(r);
         r = TRect{r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1};
     }
-    if (FDown) {
+    const bool down = FDown || SpacePushed();
+    if (down) {
         c.Brush.Color = clBtnShadow;
         c.FrameRect(r);
         r = TRect{r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1};
@@ -90,7 +113,7 @@ void TButton::PaintWindow() {
     c.Brush.Style = bsSolid;
     c.FillRect(r);
     const String plain = StripAccel(FCaption);
-    const int32_t shift = FDown ? 1 : 0;
+    const int32_t shift = down ? 1 : 0;
     const int32_t x = (FWidth - c.TextWidth(plain)) / 2 + shift;
     DrawCaption(x, TextTop(FHeight, EffectiveFont()) + shift, FCaption);
     if (Focused())
@@ -99,7 +122,7 @@ void TButton::PaintWindow() {
 
 // ---- TCheckBox ----
 
-TCheckBox::TCheckBox(TComponent* AOwner) : TCustomControl(AOwner) {
+TCheckBox::TCheckBox(TComponent* AOwner) : TButtonControl(AOwner) {
     FWidth = 97;
     FHeight = 17;
     TabStop = true;
@@ -119,13 +142,6 @@ void TCheckBox::Click() {
     SetChecked(!FChecked);
     FInClick = false;
     TCustomControl::Click();
-}
-
-bool TCheckBox::KeyDown(WORD Key, TShiftState) {
-    if (Key != VK_SPACE)
-        return false;
-    Click();
-    return true;
 }
 
 void TCheckBox::PaintWindow() {
@@ -195,7 +211,7 @@ TRect TRadioGroup::ItemRect(int32_t I) {
     return TRect{left, y, left + itemW, y + itemH};
 }
 
-bool TRadioGroup::KeyDown(WORD Key, TShiftState) {
+bool TRadioGroup::KeyDown(WORD Key, TShiftState, bool) {
     const int32_t n = static_cast<int32_t>(FItems.size());
     if (n == 0)
         return false;

@@ -31,12 +31,30 @@ protected:
     void PaintFrame();
 };
 
-class TButton : public TCustomControl {
+// What a push button and a check box share: Space pushes the control, and letting go of it acts
+// (Click) once, if it went down on this control and the focus stayed; the keyboard's
+// auto-repeat of a held Space does nothing.
+class TButtonControl : public TCustomControl {
+public:
+    using TCustomControl::TCustomControl;
+    bool KeyDown(WORD Key, TShiftState Shift, bool Repeat) override;
+    bool KeyUp(WORD Key, TShiftState Shift) override;
+    void FocusLost() override;
+
+protected:
+    // Space is held down on this control.
+    bool SpacePushed() const { return FSpacePushed; }
+
+private:
+    void SetSpacePushed(bool V);
+    bool FSpacePushed = false;
+};
+
+class TButton : public TButtonControl {
 public:
     explicit TButton(TComponent* AOwner);
     // The default button: Enter presses it unless another button has the focus.
     bool Default = false;
-    bool KeyDown(WORD Key, TShiftState Shift) override;
 
 protected:
     void PaintWindow() override;
@@ -50,14 +68,13 @@ private:
 };
 
 // Setting Checked raises OnClick when the state changes, as a click does.
-class TCheckBox : public TCustomControl {
+class TCheckBox : public TButtonControl {
 public:
     explicit TCheckBox(TComponent* AOwner);
     // Where the caption starts, after the well.
     static constexpr int32_t CaptionLeft = 17;
     bool Checked() const { return FChecked; }
     void SetChecked(bool V);
-    bool KeyDown(WORD Key, TShiftState Shift) override;
     void Click() override; // toggles, then OnClick
 
 protected:
@@ -82,7 +99,7 @@ public:
     void SetItemIndex(int32_t V);
     // Item I's rectangle in client coordinates.
     TRect ItemRect(int32_t I);
-    bool KeyDown(WORD Key, TShiftState Shift) override;
+    bool KeyDown(WORD Key, TShiftState Shift, bool Repeat) override;
     void Click() override {}
     void Accelerate() override { SetFocus(); }
 
@@ -126,7 +143,7 @@ public:
     int32_t LargeChange = 1;
     TNotifyEvent OnChange;
 
-    bool KeyDown(WORD Key, TShiftState Shift) override;
+    bool KeyDown(WORD Key, TShiftState Shift, bool Repeat) override;
     void Click() override {}
     // The thumb's rectangle in client coordinates (empty when disabled).
     TRect ThumbRect() const;

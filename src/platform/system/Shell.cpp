@@ -16,13 +16,13 @@ namespace {
 
 intptr_t Open(const String& Operation, const String& File) {
     if (!Operation.empty() && LowerCase(Operation) != u"open")
-        return 31; // no association for that verb
+        return SE_ERR_NOASSOC; // for that verb
     if (File.empty())
-        return 2;
+        return SE_ERR_FNF;
     std::string target = ToUtf8(File);
     // The opener starts whether or not a document exists; a missing one is not found.
     if (target.find("://") == std::string::npos && access(target.c_str(), F_OK) != 0)
-        return 2;
+        return SE_ERR_FNF;
     char opener[] = "xdg-open";
     // "--" is not understood by xdg-open; a target that looks like an option is made a path.
     if (target[0] == '-')
@@ -30,7 +30,7 @@ intptr_t Open(const String& Operation, const String& File) {
     char* argv[] = {opener, target.data(), nullptr};
     pid_t pid = 0;
     if (posix_spawnp(&pid, opener, nullptr, nullptr, argv, environ) != 0)
-        return 2;
+        return SE_ERR_NOASSOC;
     std::thread([pid] {
         int status = 0;
         waitpid(pid, &status, 0);

@@ -1,6 +1,7 @@
-// The layer's modal box: a framed window with the text and a row of buttons, answered by a
-// click, Return (the default button), Escape or a button's key; it pumps messages without
-// idle until answered. Includes WinUser.h and Gdi.h.
+// The layer's modal box: a framed window with the text, wrapped at word boundaries to at most
+// five eighths of the screen's width, and a row of buttons, answered by a click, Return (the
+// default button), Escape or a button's key; it pumps messages without idle until answered.
+// Includes WinUser.h and Gdi.h.
 #include <algorithm>
 #include <vector>
 
@@ -13,7 +14,7 @@ namespace {
 constexpr int32_t ButtonW = 84, ButtonH = 26, Gap = 10, Margin = 16, LineH = 18, TextSize = 14;
 
 struct TBox {
-    String Text;
+    std::vector<String> Lines; // the text as it is laid out
     std::vector<TBoxButton> Buttons;
     std::vector<TRect> Rects;
     int Default = 0;
@@ -37,6 +38,62 @@ char16_t KeyOf(const String& Label) {
     return 0;
 }
 
+int32_t TextWidth(const String& Text) {
+    return Backend().DrawUiText(nullptr, 0, 0, 0, TRect{}, 0, 0, Text, TextSize, 0).X;
+}
+
+// Breaks Word, wider than MaxWidth by itself, into pieces that fit (at least one character each).
+void BreakWord(const String& Word, int32_t MaxWidth, std::vector<String>& Lines) {
+    size_t start = 0;
+    while (start < Word.size()) {
+        size_t n = 1;
+        while (start + n < Word.size() && TextWidth(Word.substr(start, n + 1)) <= MaxWidth)
+            ++n;
+        Lines.push_back(Word.substr(start, n));
+        start += n;
+    }
+}
+
+// The text's lines: its own line breaks, and a break at a space wherever a line would grow
+// wider than MaxWidth; the space at a break is dropped.
+std::vector<String> WrapText(const String& Text, int32_t MaxWidth) {
+    std::vector<String> lines;
+    size_t start = 0;
+    for (;;) {
+        const size_t end = Text.find(u'\n', start);
+        String paragraph = Text.substr(start, end == String::npos ? end : end - start);
+        if (!paragraph.empty() && paragraph.back() == u'\r')
+            paragraph.pop_back();
+        String line;
+        bool first = true;
+        size_t at = 0;
+        for (;;) {
+            const size_t gap = paragraph.find(u' ', at);
+            const String word = paragraph.substr(at, gap == String::npos ? gap : gap - at);
+            const String longer = first ? word : line + u' ' + word;
+            if (first || TextWidth(longer) <= MaxWidth)
+                line = longer;
+            else {
+                lines.push_back(line);
+                line = word;
+            }
+            first = false;
+            if (TextWidth(line) > MaxWidth) {
+                BreakWord(line, MaxWidth, lines);
+                line = lines.back();
+                lines.pop_back();
+            }
+            if (gap == String::npos)
+                break;
+            at = gap + 1;
+        }
+        lines.push_back(line);
+        if (end == String::npos)
+            return lines;
+        start = end + 1;
+    }
+}
+
 void DrawText(TFramebuffer* Fb, int32_t X, int32_t Y, const String& Text, const TRect& Clip) {
     const TPoint size = Backend().DrawUiText(Fb->Pixels.data(), Fb->Width, Fb->Height, Fb->Width,
                                              Clip, X, Y, Text, TextSize, 0);
@@ -51,14 +108,9 @@ void DrawBox(HWND hWnd, TBox& Box) {
     HDC dc = CreateFramebufferDC(fb, TPoint{}, all, hWnd);
     FillSolidRect(dc, all, RGB(192, 192, 192));
     int32_t y = Margin;
-    size_t start = 0;
-    for (;;) {
-        const size_t end = Box.Text.find(u'\n', start);
-        DrawText(fb, Margin, y, Box.Text.substr(start, end - start), all);
+    for (const String& line : Box.Lines) {
+        DrawText(fb, Margin, y, line, all);
         y += LineH;
-        if (end == String::npos)
-            break;
-        start = end + 1;
     }
     for (size_t i = 0; i < Box.Buttons.size(); ++i) {
         const TRect& r = Box.Rects[i];
@@ -83,6 +135,9 @@ LRESULT BoxProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
         return DefWindowProc(hWnd, Msg, wParam, lParam);
     switch (Msg) {
     case WM_KEYDOWN: {
+        // A key held since before the box came up does not answer it.
+        if (lParam & KF_REPEAT_BIT)
+            return 0;
         if (wParam == VK_RETURN || wParam == VK_SPACE) {
             Answer(*box, box->Buttons[box->Default].Result);
             return 0;
@@ -127,25 +182,27 @@ LRESULT BoxProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
 
 int LayerModalBox(const String& Caption, const String& Text, const TBoxButton* Buttons, int Count,
                   int DefaultIndex, int EscapeResult) {
+    const TPoint screen = Backend().ScreenSize();
     TBox box;
-    box.Text = Text;
+    box.Lines = WrapText(Text, screen.X * 5 / 8);
     box.Buttons.assign(Buttons, Buttons + std::max(Count, 0));
     if (box.Buttons.empty())
         box.Buttons.push_back(TBoxButton{u"OK", IDOK});
     box.Default = std::clamp(DefaultIndex, 0, static_cast<int>(box.Buttons.size()) - 1);
     box.Escape = EscapeResult;
 
-    int32_t lines = 1, longest = 0;
-    TextLineCounts(Text, lines, longest);
+    int32_t widest = 0;
+    for (const String& line : box.Lines)
+        widest = std::max(widest, TextWidth(line));
+    const int32_t lines = static_cast<int32_t>(box.Lines.size());
     const int32_t n = static_cast<int32_t>(box.Buttons.size());
     const int32_t buttonsW = n * ButtonW + (n - 1) * Gap;
-    const int32_t width = std::max({260, longest * 7 + 2 * Margin, buttonsW + 2 * Margin});
+    const int32_t width = std::max({260, widest + 2 * Margin, buttonsW + 2 * Margin});
     const int32_t height = Margin + lines * LineH + Margin + ButtonH + Margin;
     int32_t x = (width - buttonsW) / 2;
     for (int32_t i = 0; i < n; ++i, x += ButtonW + Gap)
         box.Rects.push_back(TRect{x, height - Margin - ButtonH, x + ButtonW, height - Margin});
 
-    const TPoint screen = Backend().ScreenSize();
     TWindowParams p;
     p.Caption = Caption;
     p.Bounds = TRect{(screen.X - width) / 2, (screen.Y - height) / 2, 0, 0};

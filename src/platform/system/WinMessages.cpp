@@ -79,8 +79,17 @@ void QueueInput(HWND hWnd, UINT Message, WPARAM W, LPARAM L, uint32_t Shift) {
     InputQueue().push_back(TInputMsg{MSG{hWnd, Message, W, L}, Shift});
 }
 
+// A key let go after the window it went down in has gone (a hint that the key closed) is let go
+// in the window that has the keyboard now: buttons act on the release.
+HWND KeyUpWindow(HWND Pressed) {
+    if (IsOwnWindow(Pressed))
+        return Pressed;
+    return IsOwnWindow(WS().Foreground) ? WS().Foreground : 0;
+}
+
 void Translate(const BackendEvent& E) {
-    const HWND top = TopForNative(E.Window);
+    const HWND top =
+        E.Kind == EventKind::KeyUp ? KeyUpWindow(TopForNative(E.Window)) : TopForNative(E.Window);
     if (top == 0)
         return;
     TWindowRec* rec = FindRec(top);
@@ -89,7 +98,10 @@ void Translate(const BackendEvent& E) {
     case EventKind::KeyUp:
         if (EnabledChain(top))
             QueueInput(top, E.Kind == EventKind::KeyDown ? WM_KEYDOWN : WM_KEYUP,
-                       static_cast<WPARAM>(E.Key), (E.Shift & 4) ? KF_ALTDOWN_BIT : 0, E.Shift);
+                       static_cast<WPARAM>(E.Key),
+                       ((E.Shift & 4) ? KF_ALTDOWN_BIT : 0) |
+                           (E.Kind == EventKind::KeyDown && E.Repeat ? KF_REPEAT_BIT : 0),
+                       E.Shift);
         break;
     case EventKind::Char:
         if (EnabledChain(top))
@@ -301,6 +313,8 @@ bool TakeMessage(MSG& Msg) {
             input.pop_front();
         }
         Msg = m.Msg;
+        if (Msg.message == WM_KEYUP)
+            Msg.hwnd = KeyUpWindow(Msg.hwnd);
         ws.Shift = m.Shift;
         return true;
     }

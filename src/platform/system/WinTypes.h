@@ -87,6 +87,8 @@ constexpr WPARAM MK_CONTROL = 0x0008;
 constexpr WPARAM MK_MBUTTON = 0x0010;
 // Bit 29 of a key message's lParam: alt was down.
 constexpr LPARAM KF_ALTDOWN_BIT = LPARAM(1) << 29;
+// Bit 30 of a key-down's lParam: the key was already down (the keyboard's auto-repeat).
+constexpr LPARAM KF_REPEAT_BIT = LPARAM(1) << 30;
 
 // Virtual keys.
 constexpr WORD VK_BACK = 0x08;

@@ -71,7 +71,10 @@ public:
     // Local time reads Start plus the virtual time passed since this call.
     void SetLocalTime(const BackendLocalTime& Start);
     void Inject(const BackendEvent& E);
+    // A key pressed and released.
     void KeyDown(NativeWindow W, int32_t Key, uint32_t Shift = 0);
+    // One key event: down (Repeat: the keyboard's auto-repeat while it is held) or up.
+    void KeyEvent(NativeWindow W, int32_t Key, bool Down, bool Repeat = false, uint32_t Shift = 0);
     void MouseMove(NativeWindow W, int32_t X, int32_t Y, uint32_t Shift = 0);
     void MouseButton(NativeWindow W, int32_t Button, bool Down, int32_t X, int32_t Y);
     void Wheel(NativeWindow W, int32_t Delta, int32_t X, int32_t Y);
@@ -80,7 +83,9 @@ public:
     // Presses Key in the newest visible window (a box of the layer, while one is up) once the
     // clock reaches AtMs: the way a test answers a message box.
     void KeyToNewestAt(uint64_t AtMs, int32_t Key);
-    // Whether the layer drew exactly this text (message boxes record their text so).
+    // Whether the layer drew exactly this text (message boxes record their text so): in one
+    // piece, or in pieces drawn one after another, as a box wraps it, each break a space or a
+    // line break of Text.
     bool TextDrawn(const String& Text) const;
     // How long (real milliseconds) a wait without limit and without a script may block for a
     // wake-up from another thread before it counts as a hang.
@@ -98,6 +103,9 @@ public:
 
     bool CursorVisible = true;
     std::vector<String> DrawnTexts; // every text the layer drew, in order
+    // Called after every present with the window as it is then: a test sees each picture that
+    // reached the display, not only the last.
+    std::function<void(NativeWindow, const Window&)> OnPresent;
 
 private:
     std::map<NativeWindow, Window> FWindows;

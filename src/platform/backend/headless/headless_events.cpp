@@ -24,13 +24,18 @@ void THeadlessBackend::Inject(const BackendEvent& E) {
 }
 
 void THeadlessBackend::KeyDown(NativeWindow W, int32_t Key, uint32_t Shift) {
+    KeyEvent(W, Key, true, false, Shift);
+    KeyEvent(W, Key, false, false, Shift);
+}
+
+void THeadlessBackend::KeyEvent(NativeWindow W, int32_t Key, bool Down, bool Repeat,
+                                uint32_t Shift) {
     BackendEvent e;
-    e.Kind = EventKind::KeyDown;
+    e.Kind = Down ? EventKind::KeyDown : EventKind::KeyUp;
     e.Window = W;
     e.Key = Key;
     e.Shift = Shift;
-    Inject(e);
-    e.Kind = EventKind::KeyUp;
+    e.Repeat = Down && Repeat;
     Inject(e);
 }
 

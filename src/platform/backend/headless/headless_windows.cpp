@@ -80,6 +80,8 @@ void THeadlessBackend::Present(NativeWindow W, const uint32_t* Pixels, int32_t W
                     Pixels[static_cast<size_t>(y) * Stride + x];
     }
     ++w.PresentCount;
+    if (OnPresent)
+        OnPresent(W, w);
 }
 
 ForeignWindow THeadlessBackend::AddForeignWindow(const String& Caption, int32_t Width,
@@ -140,7 +142,25 @@ TPoint THeadlessBackend::DrawUiText(uint32_t* Pixels, int32_t Width, int32_t Hei
 }
 
 bool THeadlessBackend::TextDrawn(const String& Text) const {
-    return std::find(DrawnTexts.begin(), DrawnTexts.end(), Text) != DrawnTexts.end();
+    for (size_t first = 0; first < DrawnTexts.size(); ++first) {
+        size_t at = 0;
+        for (size_t i = first; i < DrawnTexts.size(); ++i) {
+            const String& piece = DrawnTexts[i];
+            if (Text.compare(at, piece.size(), piece) != 0)
+                break;
+            at += piece.size();
+            if (at == Text.size())
+                return true;
+            // The break between two pieces.
+            if (Text.compare(at, 2, u"\r\n") == 0)
+                at += 2;
+            else if (Text[at] == u' ' || Text[at] == u'\n')
+                ++at;
+            else
+                break;
+        }
+    }
+    return false;
 }
 
 const THeadlessBackend::Window* THeadlessBackend::Find(NativeWindow W) const {

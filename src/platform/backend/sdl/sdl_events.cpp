@@ -97,6 +97,7 @@ bool SdlBackend::Translate(const SDL_Event& E, BackendEvent& Out) {
         Out.Window = E.key.windowID;
         Out.Key = VirtualKey(E.key.keysym.sym);
         Out.Shift = ShiftBits(E.key.keysym.mod);
+        Out.Repeat = E.key.repeat != 0;
         break;
     case SDL_TEXTINPUT:
         TranslateText(E.text.text, E.text.windowID);

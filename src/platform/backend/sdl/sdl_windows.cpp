@@ -8,6 +8,27 @@
 #include <algorithm>
 #include <cstring>
 
+namespace {
+
+// The Motif window-manager hints that the managers read for a window's functions and frame.
+constexpr long MwmFunctions = 1, MwmDecorations = 2;
+constexpr long MwmFuncMove = 4, MwmFuncMinimize = 8, MwmFuncClose = 32;
+constexpr long MwmDecorBorder = 2, MwmDecorTitle = 8, MwmDecorMenu = 16, MwmDecorMinimize = 32;
+
+// A framed window keeps its size: SDL, making it not resizable, gives it a minimum size equal
+// to its maximum, but its own Motif hints ask for every decoration, the maximize button among
+// them. These say what a fixed dialog offers: moving, minimizing and closing.
+void HintFixedDialog(Display* D, ::Window W) {
+    const Atom hints = XInternAtom(D, "_MOTIF_WM_HINTS", False);
+    const long value[5] = {MwmFunctions | MwmDecorations,
+                           MwmFuncMove | MwmFuncMinimize | MwmFuncClose,
+                           MwmDecorBorder | MwmDecorTitle | MwmDecorMenu | MwmDecorMinimize, 0, 0};
+    XChangeProperty(D, W, hints, hints, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(value), 5);
+}
+
+} // namespace
+
 SdlBackend::WindowRecord* SdlBackend::Find(NativeWindow W) {
     auto it = Windows.find(W);
     return it == Windows.end() ? nullptr : &it->second;
@@ -63,6 +84,8 @@ NativeWindow SdlBackend::CreateWindow(const NativeWindowSpec& Spec) {
         rec.X11 = info.info.x11.window;
         SdlDisplay = info.info.x11.display;
         DisplayFd = XConnectionNumber(SdlDisplay);
+        if (Spec.Style == NativeStyle::Framed)
+            HintFixedDialog(SdlDisplay, rec.X11);
     }
     const NativeWindow id = SDL_GetWindowID(sw);
     Windows[id] = rec;
