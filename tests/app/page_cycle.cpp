@@ -417,20 +417,6 @@ TEST_F(PageCycleTest, TheMouseStaysPaintedWhileAPageIsUpAndItsLayerComesBackAfte
     EXPECT_FALSE(info.Hidden);
 }
 
-} // namespace
-} // namespace scenetest
-
-namespace scenetest {
-namespace {
-
-// An error box of the saver is open or was opened (its window stays in the record).
-int ErrorBoxes(THeadlessBackend& H) {
-    int n = 0;
-    for (const auto& [id, w] : H.Windows())
-        n += w.Caption == u"Vellicort Screen Saver";
-    return n;
-}
-
 TEST_F(PageCycleTest, AStepThatFailsIsReportedOnceAndTheSceneRunsOnWithoutPages) {
     TFormSS& f = StartSaver();
     // The first page has an ornament whose image cannot be decoded.
@@ -445,7 +431,7 @@ TEST_F(PageCycleTest, AStepThatFailsIsReportedOnceAndTheSceneRunsOnWithoutPages)
     H->KeyToNewestAt(H->NowMs() + 5200, VK_RETURN); // closes the box
     RunFor(7000);
     EXPECT_TRUE(f.PagesOff);
-    EXPECT_EQ(ErrorBoxes(*H), 1);
+    EXPECT_EQ(ErrorBoxes(), 1);
     EXPECT_TRUE(H->TextDrawn(u"GetImage: no drawing surface for image ornament"));
     EXPECT_EQ(f.PageState, 0);
     // No step runs again, and the scene moves on in its phase.
@@ -461,7 +447,7 @@ TEST_F(PageCycleTest, AStepThatFailsIsReportedOnceAndTheSceneRunsOnWithoutPages)
     EXPECT_EQ(f.NextPageTime, next);
     EXPECT_EQ(f.PageState, 0);
     EXPECT_EQ(f.ScenePhase, 0);
-    EXPECT_EQ(ErrorBoxes(*H), 1);
+    EXPECT_EQ(ErrorBoxes(), 1);
     std::vector<uint8_t> after;
     for (int32_t i = 0; i < LightCount; ++i) {
         const TPoint p = LightsOrigin;
@@ -485,7 +471,7 @@ TEST_F(PageCycleTest, WithoutATriviaFileTheSceneRunsOnInPhaseZero) {
     RunFor(30000);
     EXPECT_EQ(f.PageState, 0);
     EXPECT_EQ(f.ScenePhase, 0);
-    EXPECT_EQ(ErrorBoxes(*H), 0);
+    EXPECT_EQ(ErrorBoxes(), 0);
     EXPECT_GT(f.GetGraceTicks(), 400) << "the scene kept ticking";
 }
 

@@ -133,13 +133,6 @@ void WriteOddLibrary(const std::string& File, uint16_t DarkW, uint16_t DarkH,
     writer.SaveToFile(FromUtf8(File));
 }
 
-bool ErrorBoxShown(THeadlessBackend& H) {
-    for (const auto& [id, w] : H.Windows())
-        if (w.Caption == u"Vellicort Screen Saver")
-            return true;
-    return false;
-}
-
 struct TBrokenCase {
     const char* Name;
     const char* Library; // "none", "junk" or "smalldark"
@@ -161,11 +154,11 @@ TEST_P(BrokenSetUpTest, IsReportedOnceAndEndsTheRunWithAFailure) {
         WriteOddLibrary(app + "/VLScrSav.kx7", 640, 480);
     TTestFolders::WriteFile(Root + "Vellicort Screen Saver.ini",
                             "[General]\r\nHomePath=" + app + "\r\n");
-    H->KeyToNewestAt(H->NowMs() + 100, VK_RETURN);
+    AnswerBoxesUntil(H->NowMs() + 2000);
     TFormSS& f = Start({"/s"});
     EXPECT_FALSE(f.SceneReady);
     EXPECT_EQ(ExitStatus, 1);
-    EXPECT_TRUE(ErrorBoxShown(*H));
+    EXPECT_EQ(ErrorBoxes(), 1);
     if (kind == "smalldark") {
         EXPECT_TRUE(H->TextDrawn(u"The image \"darkness\" differs in size from \"scene\" in " +
                                  FromUtf8(app) + u"/VLScrSav.kx7"));
@@ -198,7 +191,7 @@ TEST_P(UnusablePreviewTest, EndsTheRunQuietly) {
     EXPECT_EQ(ImageLibrary, nullptr);
     Application->ProcessMessages();
     EXPECT_TRUE(Application->Terminated());
-    EXPECT_FALSE(ErrorBoxShown(*H));
+    EXPECT_EQ(ErrorBoxes(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Parents, UnusablePreviewTest, ::testing::Values("zero", "gone", "empty"));

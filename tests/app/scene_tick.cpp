@@ -182,10 +182,7 @@ TEST_F(TickTest, AStepThatRaisesIsReportedOnceAndSwitchedOff) {
     H->KeyToNewestAt(H->NowMs() + 4200, VK_RETURN);
     RunFor(5000);
     EXPECT_TRUE(f.AnimationOff);
-    int boxes = 0;
-    for (const auto& [id, w] : H->Windows())
-        boxes += w.Caption == u"Vellicort Screen Saver";
-    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(ErrorBoxes(), 1);
     // The scene still ticks and closes.
     RunTicks(6);
     H->KeyDown(Window, VK_ESCAPE);
