@@ -1,6 +1,8 @@
 // The scene's phases and the drawing of its sprites: the phase table, the sprite rule
 // (direct and scaled, or at scene size), cake, desk item, desk, mouse and notice.
 // Includes Main.h, the shared scene tables, the preferences, image handles and the clocks.
+#include <memory>
+
 #include "app/Main.h"
 #include "app/Prefs.h"
 #include "display/ArtTables.h"
@@ -116,11 +118,24 @@ bool TFormSS::AnimateScreen(bool DoFlame, bool DoSwing, bool DoClock) {
 void TFormSS::SetScenePhase(uint8_t Phase) {
     if (Phase > DarkPhase)
         Phase = 0;
+    const bool newBackground = Phase == 0 || Phase == DarkPhase;
+    if (newBackground) {
+        // The new background is made whole before the old one goes. One that cannot be had
+        // leaves the phase and its background as they were and stops the animation: the
+        // scene stands as it is, while the tick goes on counting for the close rules.
+        try {
+            std::unique_ptr<THotImage> next(
+                THotImage::CreateNamed(Phase == DarkPhase ? u"darkness" : u"scene", false));
+            next->GetImage();
+            delete imgScene;
+            imgScene = next.release();
+        } catch (...) {
+            AnimationOff = true;
+            throw;
+        }
+    }
     ScenePhase = Phase;
-    if (Phase == 0 || Phase == DarkPhase) {
-        delete imgScene;
-        imgScene = nullptr;
-        imgScene = THotImage::CreateNamed(Phase == DarkPhase ? u"darkness" : u"scene", false);
+    if (newBackground) {
         ClockMinute = 255;
         AnimateScene(imgScene->GetImage(), true, true, true, false);
     }
