@@ -140,6 +140,8 @@ public:
     bool AnimationOff = false;
     bool PagesOff = false;
     bool MusicOff = false;
+    // The clock image of a new hour could not be made: the old face stays, the clock stands.
+    bool ClockOff = false;
 
     // ---- Mode (MainForm.cpp, MainMusic.cpp) ----
     void ScrSavBeforeConfigBoxActive(TObject* Sender);

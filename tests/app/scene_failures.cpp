@@ -1,7 +1,8 @@
-// Images that cannot be had in the middle of a run: the background of a new phase. The saver
-// reports it once, keeps what it shows, and still closes.
+// Images that cannot be had in the middle of a run: the background of a new phase and the
+// clock of a new hour. The saver reports each once, keeps what it shows, and still closes.
 #include "app/scene_fixture.h"
 
+#include "display/ArtTables.h"
 #include "platform/system/Clock.h"
 
 namespace scenetest {
@@ -72,6 +73,43 @@ INSTANTIATE_TEST_SUITE_P(
         // A page of the dark phase is complete: the day background goes round it.
         TBackgroundCase{"scene", "scene", DarkPhase, 1, 2}),
     [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST_F(SaverTest, AClockThatCannotBeHadStopsOnlyTheClock) {
+    WritePrefs(QuickPages);
+    H->SetLocalTime(BackendLocalTime{2026, 12, 14, 14, 59, 58, 0, 1});
+    TFormSS& f = Start({"/s"});
+    Show();
+    ASSERT_EQ(f.imgClock->Node->Name, TKX7Name("clocks02"));
+    THotImage* clock = f.imgClock;
+    DamageLibrary("clocks03");
+    // Three o'clock comes, then the first page after five seconds, read for one.
+    AnswerBoxesUntil(H->NowMs() + 12000);
+    RunFor(12000);
+    EXPECT_EQ(ErrorBoxes(), 1);
+    EXPECT_TRUE(f.ClockOff);
+    ASSERT_EQ(f.imgClock, clock);
+    EXPECT_FALSE(f.AnimationOff);
+    EXPECT_FALSE(f.PagesOff);
+    EXPECT_EQ(f.ScenePhase, 1) << "a page came and went";
+    // The face of 14:59 stands while the scene moves on.
+    const TRect cell = ClockFaceRect(59);
+    TKX7ImageData* face = clock->GetImage();
+    int ink = 0, wrong = 0;
+    for (int32_t y = 0; y < ClockFaceHeight; ++y)
+        for (int32_t x = 0; x < ClockFaceWidth; ++x) {
+            const uint8_t p = face->GetPixel({cell.Left + x, cell.Top + y});
+            if (int32_t(p) == face->TransparentIndex())
+                continue;
+            ++ink;
+            wrong += Screen()->GetPixel({ClockPosition.X + x, ClockPosition.Y + y}) != p;
+        }
+    EXPECT_GT(ink, 0);
+    EXPECT_EQ(wrong, 0);
+    const uint16_t flame = f.LastFlame;
+    RunFor(1000);
+    EXPECT_NE(f.LastFlame, flame);
+    EXPECT_EQ(ErrorBoxes(), 1);
+}
 
 } // namespace
 } // namespace scenetest
