@@ -190,9 +190,6 @@ public:
     int32_t GetGraceTicks() const { return static_cast<int32_t>(Tag); }
     void SetGraceTicks(int32_t Value);
     void SetMouseMoves(uint16_t Value);
-    // Runs one step of the tick; a step that raises is reported once and Off switches its
-    // feature off for the rest of the run.
-    template <class Step> void RunStep(bool& Off, Step&& Work);
 
     // ---- Music calls (MainMusic.cpp) ----
     void StoreMusicState();
@@ -294,6 +291,11 @@ uint16_t IntervalSecs();
 uint16_t BaseReadSecs();
 uint16_t CharReadMSecs();
 uint16_t PageDisplaySecs(int32_t Length);
+
+// The notice cell that Phase shows today, or -1 for none.
+int32_t NoticeCell(uint8_t Phase);
+// Phase shows a notice whatever the date: a page waits longer before it covers the notice.
+bool PhaseHasNotice(uint8_t Phase);
 
 // Low when Value < Low, else High when Value > High, else Value.
 int32_t ClampHeaderValue(int32_t Value, int32_t Low, int32_t High);
