@@ -129,6 +129,8 @@ void TFormSS::LoadClockImage() {
         if (imgClock == nullptr)
             throw;
         ClockOff = true;
+        // The face on show is the one that stays: the clock step that asked draws none.
+        ClockMinute = minute;
         Application->HandleException(this);
         return;
     }

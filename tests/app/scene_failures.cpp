@@ -81,30 +81,36 @@ TEST_F(SaverTest, AClockThatCannotBeHadStopsOnlyTheClock) {
     Show();
     ASSERT_EQ(f.imgClock->Node->Name, TKX7Name("clocks02"));
     THotImage* clock = f.imgClock;
+    // The face of 14:59 on the screen, at the cells where the clock image is not transparent.
+    auto faceWrong = [&] {
+        const TRect cell = ClockFaceRect(59);
+        TKX7ImageData* face = clock->GetImage();
+        int ink = 0, wrong = 0;
+        for (int32_t y = 0; y < ClockFaceHeight; ++y)
+            for (int32_t x = 0; x < ClockFaceWidth; ++x) {
+                const uint8_t p = face->GetPixel({cell.Left + x, cell.Top + y});
+                if (int32_t(p) == face->TransparentIndex())
+                    continue;
+                ++ink;
+                wrong += Screen()->GetPixel({ClockPosition.X + x, ClockPosition.Y + y}) != p;
+            }
+        EXPECT_GT(ink, 0);
+        return wrong;
+    };
     DamageLibrary("clocks03");
-    // Three o'clock comes, then the first page after five seconds, read for one.
+    // Three o'clock comes.
     AnswerBoxesUntil(H->NowMs() + 12000);
-    RunFor(12000);
+    RunFor(3000);
     EXPECT_EQ(ErrorBoxes(), 1);
     EXPECT_TRUE(f.ClockOff);
     ASSERT_EQ(f.imgClock, clock);
+    EXPECT_EQ(faceWrong(), 0) << "the face stays as it was";
+    // The first page after five seconds, read for one; the scene moves on, the face stands.
+    RunFor(9000);
     EXPECT_FALSE(f.AnimationOff);
     EXPECT_FALSE(f.PagesOff);
     EXPECT_EQ(f.ScenePhase, 1) << "a page came and went";
-    // The face of 14:59 stands while the scene moves on.
-    const TRect cell = ClockFaceRect(59);
-    TKX7ImageData* face = clock->GetImage();
-    int ink = 0, wrong = 0;
-    for (int32_t y = 0; y < ClockFaceHeight; ++y)
-        for (int32_t x = 0; x < ClockFaceWidth; ++x) {
-            const uint8_t p = face->GetPixel({cell.Left + x, cell.Top + y});
-            if (int32_t(p) == face->TransparentIndex())
-                continue;
-            ++ink;
-            wrong += Screen()->GetPixel({ClockPosition.X + x, ClockPosition.Y + y}) != p;
-        }
-    EXPECT_GT(ink, 0);
-    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(faceWrong(), 0);
     const uint16_t flame = f.LastFlame;
     RunFor(1000);
     EXPECT_NE(f.LastFlame, flame);
