@@ -209,7 +209,7 @@ public:
     void DrawNotice();
     // The scene's next frame straight onto the screen image: the animations asked for, the
     // notice and the desk. False without a screen image.
-    bool AnimateScreen(bool DoFlame, bool DoSwing, bool DoClock);
+    bool DrawNextFrame(bool DoFlame, bool DoSwing, bool DoClock);
     // A scene coordinate on the screen image: rounded down, or for a far edge up.
     int32_t ToScreen(int32_t V) const { return V * ScaleNum / ScaleDen; }
     int32_t ToScreenUp(int32_t V) const { return (V * ScaleNum + ScaleDen - 1) / ScaleDen; }

@@ -71,7 +71,7 @@ void RestoreScene(TFormSS& F) {
     if (F.imgScene)
         ShowOnScreen(F, F.imgScene->GetImage());
     F.ClockMinute = 255;
-    F.AnimateScreen(true, true, true);
+    F.DrawNextFrame(true, true, true);
     F.ShowMouseLayer(true);
 }
 

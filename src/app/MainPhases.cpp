@@ -108,7 +108,7 @@ void TFormSS::DrawNotice() {
     screen->Draw(TPoint{x, y}, imgNotices->GetImage(), NoticeRects[k]);
 }
 
-bool TFormSS::AnimateScreen(bool DoFlame, bool DoSwing, bool DoClock) {
+bool TFormSS::DrawNextFrame(bool DoFlame, bool DoSwing, bool DoClock) {
     TKX7ImageData* screen = ScreenImage();
     if (screen == nullptr)
         return false;

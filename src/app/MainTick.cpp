@@ -83,7 +83,7 @@ void TFormSS::tmrSceneTimer(TObject*) {
 
     if (PageState == 0 && !AnimationOff)
         RunStep(*this, AnimationOff, [&] {
-            if (!AnimateScreen(flame, swing, clock))
+            if (!DrawNextFrame(flame, swing, clock))
                 return;
             if (NextMouseTime != 0 && DeadlinePassed(NextMouseTime, now))
                 AnimateMouse();
