@@ -140,6 +140,8 @@ public:
     bool AnimationOff = false;
     bool PagesOff = false;
     bool MusicOff = false;
+    // The clock image of a new hour could not be made: the old face stays, the clock stands.
+    bool ClockOff = false;
 
     // ---- Mode (MainForm.cpp, MainMusic.cpp) ----
     void ScrSavBeforeConfigBoxActive(TObject* Sender);
@@ -190,9 +192,6 @@ public:
     int32_t GetGraceTicks() const { return static_cast<int32_t>(Tag); }
     void SetGraceTicks(int32_t Value);
     void SetMouseMoves(uint16_t Value);
-    // Runs one step of the tick; a step that raises is reported once and Off switches its
-    // feature off for the rest of the run.
-    template <class Step> void RunStep(bool& Off, Step&& Work);
 
     // ---- Music calls (MainMusic.cpp) ----
     void StoreMusicState();
@@ -212,7 +211,7 @@ public:
     void DrawNotice();
     // The scene's next frame straight onto the screen image: the animations asked for, the
     // notice and the desk. False without a screen image.
-    bool AnimateScreen(bool DoFlame, bool DoSwing, bool DoClock);
+    bool DrawNextFrame(bool DoFlame, bool DoSwing, bool DoClock);
     // A scene coordinate on the screen image: rounded down, or for a far edge up.
     int32_t ToScreen(int32_t V) const { return V * ScaleNum / ScaleDen; }
     int32_t ToScreenUp(int32_t V) const { return (V * ScaleNum + ScaleDen - 1) / ScaleDen; }
@@ -294,6 +293,11 @@ uint16_t IntervalSecs();
 uint16_t BaseReadSecs();
 uint16_t CharReadMSecs();
 uint16_t PageDisplaySecs(int32_t Length);
+
+// The notice cell that Phase shows today, or -1 for none.
+int32_t NoticeCell(uint8_t Phase);
+// Phase shows a notice whatever the date: a page waits longer before it covers the notice.
+bool PhaseHasNotice(uint8_t Phase);
 
 // Low when Value < Low, else High when Value > High, else Value.
 int32_t ClampHeaderValue(int32_t Value, int32_t Low, int32_t High);

@@ -2,6 +2,7 @@
 // little mouse with its layer. Includes Main.h, the shared scene tables, the preferences,
 // image handles, the clocks and the random generator.
 #include <cstdio>
+#include <memory>
 
 #include "app/Main.h"
 #include "app/Prefs.h"
@@ -56,7 +57,7 @@ void TFormSS::AnimateScene(TKX7ImageData* Dest, bool DoFlame, bool DoSwing, bool
             DrawSprite(Dest, imgPendulum->GetImage(), PendulumPosition, PendulumRects[c], Direct);
         }
     }
-    if (DoClock) {
+    if (DoClock && !ClockOff) {
         uint16_t hour = 0, minute = 0;
         LocalHourMinute(hour, minute);
         if (hour != ClockHour)
@@ -112,17 +113,31 @@ void TFormSS::LoadClockImage() {
     uint16_t hour = 0, minute = 0;
     LocalHourMinute(hour, minute);
     const uint16_t h = hour % 12;
-    if (imgClock != nullptr && h != ClockHour) {
-        delete imgClock;
-        imgClock = nullptr;
+    if (imgClock != nullptr && h == ClockHour)
+        return;
+    char name[16];
+    std::snprintf(name, sizeof name, "clocks%.2d", h);
+    // The new clock is made whole before the old one goes.
+    std::unique_ptr<THotImage> next;
+    try {
+        next.reset(THotImage::Create(TKX7Name(name), false));
+        next->GetImage();
+    } catch (...) {
+        // Without a face to keep (at creation) the set-up fails; later the old face stays and
+        // only the clock stops, so the rest of the scene and the pages run on. Off first: the
+        // box pumps the timer.
+        if (imgClock == nullptr)
+            throw;
+        ClockOff = true;
+        // The face on show is the one that stays: the clock step that asked draws none.
+        ClockMinute = minute;
+        Application->HandleException(this);
+        return;
     }
-    if (imgClock == nullptr) {
-        char name[16];
-        std::snprintf(name, sizeof name, "clocks%.2d", h);
-        imgClock = THotImage::Create(TKX7Name(name), false);
-        ClockHour = h;
-        ClockMinute = 255;
-    }
+    delete imgClock;
+    imgClock = next.release();
+    ClockHour = h;
+    ClockMinute = 255;
 }
 
 void TFormSS::AnimateMouse() {

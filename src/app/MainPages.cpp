@@ -36,10 +36,6 @@ constexpr uint16_t NoticeSecs = 15;
 const char* const PageFontNames[PageFontCount] = {"15bo18bp", "15bo18rp", "16cg24bp",
                                                   "16cg24rp", "17co28bp", "17co28rp"};
 
-bool PhaseHasNotice(uint8_t Phase) {
-    return Phase == 1 || Phase == 3 || Phase == 5;
-}
-
 // Shows all of Image on the screen image, stretched when the scene is scaled; Image's
 // transparent pixels leave the picture underneath.
 void ShowOnScreen(TFormSS& F, TKX7ImageData* Image) {
@@ -75,7 +71,7 @@ void RestoreScene(TFormSS& F) {
     if (F.imgScene)
         ShowOnScreen(F, F.imgScene->GetImage());
     F.ClockMinute = 255;
-    F.AnimateScreen(true, true, true);
+    F.DrawNextFrame(true, true, true);
     F.ShowMouseLayer(true);
 }
 

@@ -1,6 +1,8 @@
 // The scene's phases and the drawing of its sprites: the phase table, the sprite rule
 // (direct and scaled, or at scene size), cake, desk item, desk, mouse and notice.
 // Includes Main.h, the shared scene tables, the preferences, image handles and the clocks.
+#include <memory>
+
 #include "app/Main.h"
 #include "app/Prefs.h"
 #include "display/ArtTables.h"
@@ -13,28 +15,31 @@ struct TPhaseRow {
     uint8_t CakePieces;
     uint8_t DeskItemState;
     int8_t FirstMouseFrame;
+    int8_t NoticeCell; // -1: none
 };
-// By phase 0..10. The notices and the first mouse delay follow their own rules below.
-constexpr TPhaseRow PhaseTable[DarkPhase + 1] = {{6, 1, -1}, {5, 2, -1}, {4, 3, -1}, {4, 2, 0},
-                                                 {4, 3, 11}, {3, 1, 9},  {3, 3, 5},  {3, 2, 11},
-                                                 {2, 3, 7},  {1, 1, -1}, {0, 3, -1}};
+// By phase 0..10. The first mouse delay follows its own rule below.
+constexpr TPhaseRow PhaseTable[DarkPhase + 1] = {
+    {6, 1, -1, -1}, {5, 2, -1, 0}, {4, 3, -1, -1}, {4, 2, 0, 1},   {4, 3, 11, -1}, {3, 1, 9, 2},
+    {3, 3, 5, -1},  {3, 2, 11, 3}, {2, 3, 7, -1},  {1, 1, -1, -1}, {0, 3, -1, -1}};
+// This cell's notice ran out with the year 2000.
+constexpr int8_t DatedNoticeCell = 3;
 
-// The notice cell of a phase, or -1 for none.
-int32_t NoticeCell(uint8_t Phase) {
-    switch (Phase) {
-    case 1:
-        return 0;
-    case 3:
-        return 1;
-    case 5:
-        return 2;
-    case 7:
-        return Date() < EncodeDate(2001, 1, 1) ? 3 : -1;
-    default:
-        return -1;
-    }
+int8_t CellOf(uint8_t Phase) {
+    return Phase <= DarkPhase ? PhaseTable[Phase].NoticeCell : -1;
 }
 } // namespace
+
+int32_t NoticeCell(uint8_t Phase) {
+    const int8_t cell = CellOf(Phase);
+    if (cell == DatedNoticeCell && Date() >= EncodeDate(2001, 1, 1))
+        return -1;
+    return cell;
+}
+
+bool PhaseHasNotice(uint8_t Phase) {
+    const int8_t cell = CellOf(Phase);
+    return cell >= 0 && cell != DatedNoticeCell;
+}
 
 TKX7ImageData* TFormSS::ScreenImage() {
     return gfxaScene->GetImage();
@@ -103,7 +108,7 @@ void TFormSS::DrawNotice() {
     screen->Draw(TPoint{x, y}, imgNotices->GetImage(), NoticeRects[k]);
 }
 
-bool TFormSS::AnimateScreen(bool DoFlame, bool DoSwing, bool DoClock) {
+bool TFormSS::DrawNextFrame(bool DoFlame, bool DoSwing, bool DoClock) {
     TKX7ImageData* screen = ScreenImage();
     if (screen == nullptr)
         return false;
@@ -116,11 +121,24 @@ bool TFormSS::AnimateScreen(bool DoFlame, bool DoSwing, bool DoClock) {
 void TFormSS::SetScenePhase(uint8_t Phase) {
     if (Phase > DarkPhase)
         Phase = 0;
+    const bool newBackground = Phase == 0 || Phase == DarkPhase;
+    if (newBackground) {
+        // The new background is made whole before the old one goes. One that cannot be had
+        // leaves the phase and its background as they were and stops the animation: the
+        // scene stands as it is, while the tick goes on counting for the close rules.
+        try {
+            std::unique_ptr<THotImage> next(
+                THotImage::CreateNamed(Phase == DarkPhase ? u"darkness" : u"scene", false));
+            next->GetImage();
+            delete imgScene;
+            imgScene = next.release();
+        } catch (...) {
+            AnimationOff = true;
+            throw;
+        }
+    }
     ScenePhase = Phase;
-    if (Phase == 0 || Phase == DarkPhase) {
-        delete imgScene;
-        imgScene = nullptr;
-        imgScene = THotImage::CreateNamed(Phase == DarkPhase ? u"darkness" : u"scene", false);
+    if (newBackground) {
         ClockMinute = 255;
         AnimateScene(imgScene->GetImage(), true, true, true, false);
     }

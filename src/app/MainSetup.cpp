@@ -57,6 +57,11 @@ void TFormSS::FormCreate(TObject*) {
         Application->Terminate();
         return;
     }
+    if ((ModeFlags & mfPreview) && (gfxaScene->Width() <= 0 || gfxaScene->Height() <= 0)) {
+        // Too small for one pixel of the scene: as unusable as a preview without room.
+        Application->Terminate();
+        return;
+    }
     SceneReady = true;
 }
 

@@ -11,6 +11,16 @@ uint32_t LastSlot = 0;
 namespace {
 // The animation slot of 50 ms that Now falls in, counted from the start.
 constexpr uint32_t SlotMs = 50;
+// The fire (or candle), the pendulum (or embers) and the clock step on the slots divisible by
+// their periods.
+constexpr uint32_t FlamePeriod = 3;
+constexpr uint32_t SwingPeriod = 7;
+constexpr uint32_t ClockPeriod = 23;
+// Working ticks after the start, a refused close or a song start before input may close.
+constexpr int32_t GraceLimit = 5;
+// The mouse-move counter at which a move closes; each move adds MoveWeight.
+constexpr uint16_t MovesToClose = 6;
+constexpr uint16_t MoveWeight = 2;
 
 // Whether a slot number divisible by Period lies in the N slots from First on.
 bool SlotDue(uint32_t First, uint32_t N, uint32_t Period) {
@@ -28,22 +38,31 @@ struct TTickGuard {
     explicit TTickGuard(bool& F) : Flag(F) { Flag = true; }
     ~TTickGuard() { Flag = false; }
 };
+
+// Runs one step of the tick; a step that raises is reported once and Off switches its feature
+// off for the rest of the run.
+template <class Step> void RunStep(TFormSS& Form, bool& Off, Step&& Work) {
+    try {
+        Work();
+    } catch (...) {
+        // Off first: the box pumps the timer, and the feature must not fail into it again.
+        Off = true;
+        Application->HandleException(&Form);
+    }
+}
+
+// A close refused: the scene runs on, and input may ask again after a new grace period.
+void RefuseClose(TFormSS& Form, bool& CanClose) {
+    CanClose = false;
+    Form.SetGraceTicks(0);
+    Form.Closing = false;
+}
 } // namespace
 
 uint32_t DeadlineAfter(uint32_t Delay) {
     const uint32_t t = GetTickCount() + Delay;
     // 0 stands for "none".
     return t != 0 ? t : 1;
-}
-
-template <class Step> void TFormSS::RunStep(bool& Off, Step&& Work) {
-    try {
-        Work();
-    } catch (...) {
-        // Off first: the box pumps the timer, and the feature must not fail into it again.
-        Off = true;
-        Application->HandleException(this);
-    }
 }
 
 void TFormSS::tmrSceneTimer(TObject*) {
@@ -58,25 +77,25 @@ void TFormSS::tmrSceneTimer(TObject*) {
     const int32_t passed = static_cast<int32_t>(slot - LastSlot);
     const uint32_t n = passed > 0 ? static_cast<uint32_t>(passed) : 0;
     // However late the tick, each animation steps at most once.
-    const bool flame = SlotDue(LastSlot, n, 3);
-    const bool swing = SlotDue(LastSlot, n, 7);
-    const bool clock = SlotDue(LastSlot, n, 23);
+    const bool flame = SlotDue(LastSlot, n, FlamePeriod);
+    const bool swing = SlotDue(LastSlot, n, SwingPeriod);
+    const bool clock = SlotDue(LastSlot, n, ClockPeriod);
     LastSlot = slot;
 
     if (PageState == 0 && !AnimationOff)
-        RunStep(AnimationOff, [&] {
-            if (!AnimateScreen(flame, swing, clock))
+        RunStep(*this, AnimationOff, [&] {
+            if (!DrawNextFrame(flame, swing, clock))
                 return;
             if (NextMouseTime != 0 && DeadlinePassed(NextMouseTime, now))
                 AnimateMouse();
         });
     if (!PagesOff && DeadlinePassed(NextPageTime, now))
-        RunStep(PagesOff, [&] { StepPage(); });
+        RunStep(*this, PagesOff, [&] { StepPage(); });
     if (MusicStartTime != 0 && DeadlinePassed(MusicStartTime, now)) {
         MusicStartTime = 0;
         SetGraceTicks(0);
         if (!MusicOff)
-            RunStep(MusicOff, [&] { StartDueSong(); });
+            RunStep(*this, MusicOff, [&] { StartDueSong(); });
     }
 }
 
@@ -88,20 +107,20 @@ void TFormSS::AppIdle(TObject*, bool& Done) {
 }
 
 void TFormSS::FormKeyDown(TObject*, WORD&, TShiftState) {
-    if ((ModeFlags & (mfPreview | mfSaver)) != 0 && GetGraceTicks() >= 5)
+    if ((ModeFlags & (mfPreview | mfSaver)) != 0 && GetGraceTicks() >= GraceLimit)
         RequestClose();
 }
 
 void TFormSS::FormMouseDown(TObject*, TMouseButton, TShiftState, int32_t, int32_t) {
-    if (GetGraceTicks() >= 5)
+    if (GetGraceTicks() >= GraceLimit)
         RequestClose();
 }
 
 void TFormSS::FormMouseMove(TObject*, TShiftState, int32_t, int32_t) {
     if ((ModeFlags & mfSaver) == 0)
         return;
-    if (GetGraceTicks() < 5 || MouseMoves < 6)
-        SetMouseMoves(static_cast<uint16_t>(MouseMoves + 2));
+    if (GetGraceTicks() < GraceLimit || MouseMoves < MovesToClose)
+        SetMouseMoves(static_cast<uint16_t>(MouseMoves + MoveWeight));
     else
         RequestClose();
 }
@@ -116,19 +135,16 @@ void TFormSS::FormCloseQuery(TObject*, bool& CanClose) {
     try {
         agreed = ScrSav->VerifyPassword();
     } catch (...) {
-        CanClose = false;
-        SetGraceTicks(0);
-        Closing = false;
+        // A check that fails refuses the close; its failure goes on to the error box.
+        RefuseClose(*this, CanClose);
         throw;
     }
-    if (agreed) {
-        StoreMusicState();
-        CanClose = true;
+    if (!agreed) {
+        RefuseClose(*this, CanClose);
         return;
     }
-    CanClose = false;
-    SetGraceTicks(0);
-    Closing = false;
+    StoreMusicState();
+    CanClose = true;
 }
 
 void TFormSS::FormEndRequest(TObject*) {

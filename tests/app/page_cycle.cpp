@@ -385,6 +385,49 @@ TEST_F(PageCycleTest, FontSetThreeAndAShiftDrawWithTheirFontsAndMargins) {
     EXPECT_GT(inkRight, page->Width - 200);
 }
 
+TEST_F(PageCycleTest, TheOrnamentIsDrawnFromItsCellAtItsPlace) {
+    TFormSS& f = StartSaver();
+    // Ornament 20 at (400, 250); a short text in the top left corner, far from it.
+    const int32_t page0 = TriviaOrder.at(0);
+    f.TriviaList->SetString(2 * page0, u"0100020030128020500350");
+    f.TriviaList->SetString(2 * page0 + 1, u"Holly");
+    f.PageIndex = 0;
+    f.RenderPage();
+    const TRect cell = OrnamentCells[20];
+    ASSERT_EQ(cell, (TRect{687, 427, 822, 551}));
+    TKX7ImageData* page = f.imgPage->GetImage();
+    TKX7ImageData* ornament = f.imgOrnament->GetImage();
+    int ink = 0, wrong = 0;
+    for (int32_t y = 0; y < cell.Bottom - cell.Top; ++y)
+        for (int32_t x = 0; x < cell.Right - cell.Left; ++x) {
+            const uint8_t o = ornament->GetPixel({cell.Left + x, cell.Top + y});
+            if (int32_t(o) == ornament->TransparentIndex())
+                continue;
+            ++ink;
+            wrong += page->GetPixel({400 + x, 250 + y}) != o;
+        }
+    EXPECT_GT(ink, (cell.Right - cell.Left) * (cell.Bottom - cell.Top) / 8);
+    EXPECT_EQ(wrong, 0);
+}
+
+TEST_F(PageCycleTest, APositionOutsideThePagesLeavesThePageAndItsTimeAsTheyWere) {
+    TFormSS& f = StartSaver();
+    TKX7ImageData* page = f.imgPage->GetImage();
+    for (const int32_t position : {int32_t{-1}, int32_t{f.PageCount}}) {
+        SCOPED_TRACE(position);
+        page->FillRect(page->GetBounds(), 7);
+        f.PageSecs = 77;
+        f.PageIndex = position;
+        f.RenderPage();
+        EXPECT_EQ(f.PageSecs, 77);
+        int changed = 0;
+        for (int32_t y = 0; y < page->Height; y += 2)
+            for (int32_t x = 0; x < page->Width; ++x)
+                changed += page->GetPixel({x, y}) != 7;
+        EXPECT_EQ(changed, 0);
+    }
+}
+
 TEST_F(PageCycleTest, TheMouseStaysPaintedWhileAPageIsUpAndItsLayerComesBackAfter) {
     TFormSS& f = StartSaver();
     // Phase 5 begins with a mouse frame that shows.
@@ -417,20 +460,6 @@ TEST_F(PageCycleTest, TheMouseStaysPaintedWhileAPageIsUpAndItsLayerComesBackAfte
     EXPECT_FALSE(info.Hidden);
 }
 
-} // namespace
-} // namespace scenetest
-
-namespace scenetest {
-namespace {
-
-// An error box of the saver is open or was opened (its window stays in the record).
-int ErrorBoxes(THeadlessBackend& H) {
-    int n = 0;
-    for (const auto& [id, w] : H.Windows())
-        n += w.Caption == u"Vellicort Screen Saver";
-    return n;
-}
-
 TEST_F(PageCycleTest, AStepThatFailsIsReportedOnceAndTheSceneRunsOnWithoutPages) {
     TFormSS& f = StartSaver();
     // The first page has an ornament whose image cannot be decoded.
@@ -445,7 +474,7 @@ TEST_F(PageCycleTest, AStepThatFailsIsReportedOnceAndTheSceneRunsOnWithoutPages)
     H->KeyToNewestAt(H->NowMs() + 5200, VK_RETURN); // closes the box
     RunFor(7000);
     EXPECT_TRUE(f.PagesOff);
-    EXPECT_EQ(ErrorBoxes(*H), 1);
+    EXPECT_EQ(ErrorBoxes(), 1);
     EXPECT_TRUE(H->TextDrawn(u"GetImage: no drawing surface for image ornament"));
     EXPECT_EQ(f.PageState, 0);
     // No step runs again, and the scene moves on in its phase.
@@ -461,7 +490,7 @@ TEST_F(PageCycleTest, AStepThatFailsIsReportedOnceAndTheSceneRunsOnWithoutPages)
     EXPECT_EQ(f.NextPageTime, next);
     EXPECT_EQ(f.PageState, 0);
     EXPECT_EQ(f.ScenePhase, 0);
-    EXPECT_EQ(ErrorBoxes(*H), 1);
+    EXPECT_EQ(ErrorBoxes(), 1);
     std::vector<uint8_t> after;
     for (int32_t i = 0; i < LightCount; ++i) {
         const TPoint p = LightsOrigin;
@@ -485,7 +514,7 @@ TEST_F(PageCycleTest, WithoutATriviaFileTheSceneRunsOnInPhaseZero) {
     RunFor(30000);
     EXPECT_EQ(f.PageState, 0);
     EXPECT_EQ(f.ScenePhase, 0);
-    EXPECT_EQ(ErrorBoxes(*H), 0);
+    EXPECT_EQ(ErrorBoxes(), 0);
     EXPECT_GT(f.GetGraceTicks(), 400) << "the scene kept ticking";
 }
 

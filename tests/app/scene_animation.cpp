@@ -257,6 +257,20 @@ TEST_F(AnimationTest, NoticesOnlyInTheirPhasesOfTheFullSaver) {
     EXPECT_FALSE(Screen()->HasDamage());
 }
 
+TEST_F(AnimationTest, ThePreviewShowsNoNotice) {
+    WritePrefs("ShowInfoBox=1\r\n");
+    const std::string id = std::to_string(H->AddForeignWindow(u"preview", 152, 112));
+    TFormSS& f = Start({"/p", id.c_str()});
+    Show();
+    ASSERT_TRUE(f.SceneReady);
+    for (uint8_t phase : {1, 3, 5}) {
+        f.SetScenePhase(phase);
+        Screen()->ClearDamage();
+        f.DrawNotice();
+        EXPECT_FALSE(Screen()->HasDamage()) << int(phase);
+    }
+}
+
 TEST_F(AnimationTest, TheDarkPhaseHasNoDeskAndItsOwnBackground) {
     TFormSS& f = Start({"/s"});
     Show();

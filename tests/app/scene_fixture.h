@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <initializer_list>
+#include <memory>
 #include <string>
 
 #include "app/Main.h"
@@ -19,6 +20,7 @@
 #include "platform/backend/headless/Headless.h"
 #include "platform/folders_testenv.h"
 #include "platform/system/Framebuffer.h"
+#include "platform/system/WinTypes.h"
 #include "platform/system/WinUser.h"
 #include "saverhost/saverhost_testenv.h"
 
@@ -33,7 +35,9 @@ class SaverTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetWindowSystem();
-        H = &ResetHeadless();
+        std::unique_ptr<THeadlessBackend> backend = MakeBackend();
+        H = backend.get();
+        SetBackend(std::move(backend));
         H->SetScreenSize(1024, 768);
         // A day long after the notice of phase 7 stopped showing.
         H->SetLocalTime(BackendLocalTime{2026, 12, 14, 14, 37, 0, 0, 1});
@@ -56,6 +60,10 @@ protected:
         SetArguments({});
         SetPaletteDevice(false);
         ResetWindowSystem();
+    }
+    // The backend the saver runs on; a test may give one of its own.
+    virtual std::unique_ptr<THeadlessBackend> MakeBackend() {
+        return std::make_unique<THeadlessBackend>();
     }
     static void ResetSceneGlobals() {
         ModeFlags = 0;
@@ -110,6 +118,31 @@ protected:
             Application->HandleMessage();
     }
     TKX7ImageData* Screen() { return FormSS->gfxaScene->GetImage(); }
+    // The caption of the saver's error boxes.
+    static constexpr const char16_t* BoxCaption = u"Vellicort Screen Saver";
+    // Error boxes of the saver, open or answered (a box's window stays in the record).
+    int ErrorBoxes() const {
+        int n = 0;
+        for (const auto& [id, w] : H->Windows())
+            n += w.Caption == BoxCaption;
+        return n;
+    }
+    // Answers every error box that is up, each quarter second until EndMs, as a user would.
+    void AnswerBoxesUntil(uint64_t EndMs) {
+        for (uint64_t t = H->NowMs() + 250; t <= EndMs; t += 250)
+            H->At(t, [this] {
+                const NativeWindow w = H->NewestWindow();
+                const THeadlessBackend::Window* rec = H->Find(w);
+                if (rec != nullptr && rec->Caption == BoxCaption)
+                    H->KeyDown(w, VK_RETURN);
+            });
+    }
+    // The open library loses an image, as a damaged file would: acquiring it fails from now on.
+    static void DamageLibrary(const char* Image) {
+        int32_t index = 0;
+        ASSERT_TRUE(ImageLibrary->Directory->Find(LowerKX7NameString(TKX7Name(Image)), index));
+        ImageLibrary->Directory->Delete(index);
+    }
 
     THeadlessBackend* H = nullptr;
     TTestFolders Dirs;

@@ -186,13 +186,6 @@ void WriteOddLibrary(const std::string& File, uint16_t DarkW, uint16_t DarkH,
     writer.SaveToFile(FromUtf8(File));
 }
 
-bool ErrorBoxShown(THeadlessBackend& H) {
-    for (const auto& [id, w] : H.Windows())
-        if (w.Caption == u"Vellicort Screen Saver")
-            return true;
-    return false;
-}
-
 struct TBrokenCase {
     const char* Name;
     const char* Library; // "none", "junk" or "smalldark"
@@ -214,11 +207,11 @@ TEST_P(BrokenSetUpTest, IsReportedOnceAndEndsTheRunWithAFailure) {
         WriteOddLibrary(app + "/VLScrSav.kx7", 640, 480);
     TTestFolders::WriteFile(Root + "Vellicort Screen Saver.ini",
                             "[General]\r\nHomePath=" + app + "\r\n");
-    H->KeyToNewestAt(H->NowMs() + 100, VK_RETURN);
+    AnswerBoxesUntil(H->NowMs() + 2000);
     TFormSS& f = Start({"/s"});
     EXPECT_FALSE(f.SceneReady);
     EXPECT_EQ(ExitStatus, 1);
-    EXPECT_TRUE(ErrorBoxShown(*H));
+    EXPECT_EQ(ErrorBoxes(), 1);
     if (kind == "smalldark") {
         EXPECT_TRUE(H->TextDrawn(u"The image \"darkness\" differs in size from \"scene\" in " +
                                  FromUtf8(app) + u"/VLScrSav.kx7"));
@@ -238,23 +231,40 @@ INSTANTIATE_TEST_SUITE_P(Libraries, BrokenSetUpTest,
                                            TBrokenCase{"font_missing", "nofont"}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
-class UnusablePreviewTest : public SaverTest, public ::testing::WithParamInterface<const char*> {};
+struct TUnusableCase {
+    const char* Name;
+    int32_t W, H;   // the preview window's client area; -1: no window
+    const char* Id; // the handle given where there is no window
+};
+
+class UnusablePreviewTest : public SaverTest,
+                            public ::testing::WithParamInterface<TUnusableCase> {};
 
 TEST_P(UnusablePreviewTest, EndsTheRunQuietly) {
-    const std::string kind = GetParam();
-    std::string id = kind == "empty"  ? std::to_string(H->AddForeignWindow(u"empty", 0, 0))
-                     : kind == "gone" ? "12345"
-                                      : "0";
+    const TUnusableCase& c = GetParam();
+    const std::string id = c.W < 0 ? c.Id : std::to_string(H->AddForeignWindow(u"small", c.W, c.H));
     TFormSS& f = Start({"/p", id.c_str()});
     EXPECT_FALSE(f.SceneReady);
     EXPECT_EQ(ExitStatus, 0);
-    EXPECT_EQ(ImageLibrary, nullptr);
+    // Without room the library is not even opened.
+    if (c.W <= 0 || c.H <= 0) {
+        EXPECT_EQ(ImageLibrary, nullptr);
+    }
     Application->ProcessMessages();
     EXPECT_TRUE(Application->Terminated());
-    EXPECT_FALSE(ErrorBoxShown(*H));
+    EXPECT_EQ(ErrorBoxes(), 0);
+    Show();
+    EXPECT_EQ(MoveTimerThread, nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Parents, UnusablePreviewTest, ::testing::Values("zero", "gone", "empty"));
+// A 1 x 1 preview scales the scene by 0 / 640; a 2 x 300 one by 1 / 640, which leaves it 1 x 0.
+INSTANTIATE_TEST_SUITE_P(Parents, UnusablePreviewTest,
+                         ::testing::Values(TUnusableCase{"zero", -1, -1, "0"},
+                                           TUnusableCase{"gone", -1, -1, "12345"},
+                                           TUnusableCase{"empty", 0, 0, nullptr},
+                                           TUnusableCase{"onepixel", 1, 1, nullptr},
+                                           TUnusableCase{"sliver", 2, 300, nullptr}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
 
 } // namespace
 } // namespace scenetest
