@@ -31,6 +31,8 @@ public:
         SetEnvironmentOverride(u"XDG_CONFIG_HOME", FromUtf8(Config));
         SetEnvironmentOverride(u"HOME", FromUtf8(Home));
         SetEnvironmentOverride(u"VLSCRSAV_SYSTEM_DIR", FromUtf8(System));
+        // The lock files carry the display: none unless a test sets one.
+        SetEnvironmentOverride(u"DISPLAY", std::nullopt);
     }
     ~TTestFolders() {
         ClearEnvironmentOverrides();
