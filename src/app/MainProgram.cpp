@@ -1,10 +1,11 @@
 // The main block: single-instance check, main form, message loop; and the whole run around it.
-// Includes Main.h, UnitList.h, the saver host's switch and the platform's forms, window level,
-// mutex and text.
+// Includes Main.h, Prefs.h, UnitList.h, the saver host's switch and the platform's forms,
+// window level, mutex and text.
 #include <cstdio>
 #include <exception>
 
 #include "app/Main.h"
+#include "app/Prefs.h"
 #include "app/UnitList.h"
 #include "platform/system/Mutex.h"
 #include "platform/system/Text.h"
@@ -51,6 +52,15 @@ void RunMainBlock() {
     Application->SetTitle(u"Vellicort Screen Saver");
     Application->CreateForm(FormSS);
     Application->Run();
+    // The settings box's choices are written while it is still up, so that a failure is
+    // told to the user who made them instead of losing them at the end of the run.
+    if ((ModeFlags & mfSettings) && Preferences) {
+        try {
+            Preferences->SaveChoices();
+        } catch (const Exception& e) {
+            EndRun(u"Your settings were not saved. " + e.Message(), true);
+        }
+    }
 }
 
 int RunProgram() {

@@ -116,6 +116,14 @@ void TVellicortPrefs::Save() {
     ini.UpdateFile();
 }
 
+void TVellicortPrefs::SaveChoices() {
+    const String& fileName = LoadedFileName_;
+    const size_t slash = fileName.rfind(u'/');
+    if (slash != String::npos && slash > 0 && !DirectoryExists(fileName.substr(0, slash)))
+        ForceDirectories(fileName.substr(0, slash));
+    Save();
+}
+
 void InitializePrefs() {
     InitPaths(false, String());
     Preferences = new TVellicortPrefs();

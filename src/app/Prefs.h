@@ -39,6 +39,9 @@ public:
     // the file cannot be written or could not be read (its other keys would be lost); the
     // file then stays as it was.
     void Save();
+    // Save for the settings box, whose choices are the reason for the file: a missing data
+    // folder is made first (private to the user). Raises as Save does.
+    void SaveChoices();
     // Raises VynException "Preferences not available: ..." unless loaded.
     void CheckLoaded() const;
     // GamePath + "Vellicort Screen Saver.ini", from the folders as they are now.

@@ -1,6 +1,6 @@
-// File queries over POSIX: name resolution with the case fallback, attributes, truncation and
-// the directory listing. Includes Files.h, Text.h, Exceptions.h, RegularFiles.h and POSIX
-// headers.
+// File queries over POSIX: name resolution with the case fallback, attributes, truncation,
+// folder making and the directory listing. Includes Files.h, Text.h, Exceptions.h,
+// RegularFiles.h and POSIX headers.
 #include "platform/system/Files.h"
 
 #include <dirent.h>
@@ -135,6 +135,22 @@ void TruncateFile(const String& FileName, int64_t Size) {
     ::close(fd);
     if (err != 0)
         throw EInOutError(u"I/O error " + FromUtf8(std::to_string(err)));
+}
+
+bool ForceDirectories(const String& Dir) {
+    const std::string path = ToUtf8(Dir);
+    if (path.empty())
+        return false;
+    // Each folder from the top down; one that is there already is left as it is.
+    for (size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
+        const std::string part = path.substr(0, end);
+        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
+            return false;
+        if (end == std::string::npos || end + 1 >= path.size())
+            break;
+    }
+    struct stat st;
+    return StatPath(path, st) && S_ISDIR(st.st_mode);
 }
 
 bool MatchesMask(std::u16string_view Name, std::u16string_view Mask) {
