@@ -2,6 +2,7 @@
 // Includes Main.h, the trivia reader, the folders, the shuffles and the platform's files.
 #include <algorithm>
 #include <cstdio>
+#include <exception>
 
 #include "app/Main.h"
 #include "app/ObfText.h"
@@ -76,9 +77,12 @@ void TFormSS::LoadTrivia() {
         std::fprintf(stderr, "Vellicort Screen Saver: %s: no trivia file, no pages\n",
                      ToUtf8(fileName).c_str());
     } else {
+        // A file that cannot be opened or read is as good as none: the scene runs without
+        // pages rather than not at all.
         try {
             TriviaList = TObfText::LoadLines(fileName);
-        } catch (const EObfTextTooLarge& e) {
+        } catch (const std::exception& e) {
+            TriviaList.reset();
             std::fprintf(stderr, "Vellicort Screen Saver: %s; no pages\n", e.what());
         }
     }

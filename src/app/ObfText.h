@@ -20,8 +20,8 @@ public:
 class TObfText : public TObject {
 public:
     // Loads the file when it exists (a missing file reads as empty); a file that exists but
-    // cannot be read raises the platform's file error, one larger than ObfMaxFileSize
-    // EObfTextTooLarge naming it.
+    // cannot be read, or is no regular file, raises the platform's file error, one larger
+    // than ObfMaxFileSize EObfTextTooLarge naming it.
     explicit TObfText(const String& FileName);
     ~TObfText() override;
 

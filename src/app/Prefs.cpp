@@ -17,6 +17,7 @@ const String Section = u"General";
 }
 
 TVellicortPrefs::TVellicortPrefs() = default;
+TVellicortPrefs::~TVellicortPrefs() = default;
 
 String TVellicortPrefs::IniFileName() const {
     return GamePath + u"Vellicort Screen Saver.ini";
@@ -43,6 +44,7 @@ void TVellicortPrefs::CheckAppPath() const {
 
 void TVellicortPrefs::Load() {
     LoadedFileName_ = IniFileName();
+    File_.reset();
     if (!FileExists(LoadedFileName_)) {
         PlayMusic = ShowInfoBox = ShowMouse = SizeToScreen = true;
         IntervalMode = ReadTimeMode = 1;
@@ -53,7 +55,9 @@ void TVellicortPrefs::Load() {
         UserDataFolder.clear();
         NewerVersion = false;
     } else {
-        const TMemIniFile ini(LoadedFileName_);
+        // Kept for the save, so that the file is read once in a run.
+        File_ = std::make_unique<TMemIniFile>(LoadedFileName_);
+        const TMemIniFile& ini = *File_;
         uint16_t version =
             static_cast<uint16_t>(ini.ReadInteger(Section, u"PreferencesVersion", 1));
         PlayMusic = ini.ReadBool(Section, u"PlayMusic", true);
@@ -98,8 +102,12 @@ void TVellicortPrefs::Save() {
     const String& fileName = LoadedFileName_;
     if (FileExists(fileName) && FileIsReadOnly(fileName))
         return;
-    // One rewrite for all the keys: a crash in between must not leave half of them new.
-    TMemIniFile ini(fileName);
+    // The copy read at the start, unless another writer changed the file since: their keys
+    // are kept then. One rewrite for all the keys: a crash in between must not leave half of
+    // them new.
+    if (!File_ || File_->FileChanged())
+        File_ = std::make_unique<TMemIniFile>(fileName);
+    TMemIniFile& ini = *File_;
     ini.WriteInteger(Section, u"PreferencesVersion", 1);
     ini.WriteBool(Section, u"PlayMusic", PlayMusic);
     ini.WriteBool(Section, u"ShowInfoBox", ShowInfoBox);
@@ -111,6 +119,14 @@ void TVellicortPrefs::Save() {
     ini.WriteInteger(Section, u"CustomBaseReadSecs", CustomBaseReadSecs);
     ini.WriteInteger(Section, u"CustomCharReadMSecs", CustomCharReadMSecs);
     ini.UpdateFile();
+}
+
+void TVellicortPrefs::SaveChoices() {
+    const String& fileName = LoadedFileName_;
+    const size_t slash = fileName.rfind(u'/');
+    if (slash != String::npos && slash > 0 && !DirectoryExists(fileName.substr(0, slash)))
+        ForceDirectories(fileName.substr(0, slash));
+    Save();
 }
 
 void InitializePrefs() {

@@ -243,4 +243,64 @@ TEST_F(PrefsTest, TheUnitCreatesLoadsSavesAndFrees) {
     EXPECT_FALSE(std::filesystem::exists(Root));
 }
 
+// Counts the inotify events of Mask in Folder for the entry Name while Body runs.
+template <class F>
+int EventsOn(const std::string& Folder, uint32_t Mask, const std::string& Name, F Body) {
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (watch < 0 || inotify_add_watch(watch, Folder.c_str(), Mask) < 0)
+        return -1;
+    Body();
+    int count = 0;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t n; (n = read(watch, buffer, sizeof buffer)) > 0;)
+        for (char* p = buffer; p < buffer + n;) {
+            const auto* e = reinterpret_cast<const inotify_event*>(p);
+            count += e->len > 0 && Name == e->name ? 1 : 0;
+            p += sizeof(inotify_event) + e->len;
+        }
+    close(watch);
+    return count;
+}
+
+TEST_F(PrefsTest, TheFileIsReadOnceInARunAndAnUnchangedSaveWritesNothing) {
+    Write("[General]\nHomePath=/opt/vls\n");
+    const std::string name = "Vellicort Screen Saver.ini";
+    int renames = 0;
+    const int opens = EventsOn(Root, IN_OPEN, name, [&] {
+        renames = EventsOn(Root, IN_MOVED_TO, name, [&] {
+            Prefs.Load();
+            Prefs.ShowMouse = false;
+            Prefs.Save();
+            Prefs.Save(); // as the end of a run does after the settings box saved
+        });
+    });
+    EXPECT_EQ(opens, 1);
+    EXPECT_EQ(renames, 1);
+    EXPECT_NE(Text().find("ShowMouse=0\n"), std::string::npos);
+}
+
+TEST_F(PrefsTest, AFileAnotherWriterChangedIsReadAgainForTheSave) {
+    Write("[General]\nHomePath=/opt/vls\n");
+    Prefs.Load();
+    Write("[General]\nHomePath=/opt/vls\nTheirs=kept\n");
+    Prefs.Save();
+    EXPECT_NE(Text().find("Theirs=kept\n"), std::string::npos);
+}
+
+TEST_F(PrefsTest, AFileLargerThanOneMebibyteIsRefusedAndLeftAsItIs) {
+    std::string body = "[General]\nHomePath=/opt/vls\n;";
+    body.resize((size_t{1} << 20) + 1, 'x');
+    Write(body);
+    try {
+        Prefs.Load();
+        ADD_FAILURE() << "loaded";
+    } catch (const EIniFileException& e) {
+        EXPECT_EQ(e.Message(), FromUtf8(File) + u": larger than 1 MiB, not a profile file");
+    }
+    EXPECT_FALSE(Prefs.Loaded);
+    EXPECT_THROW(Prefs.Save(), VynException);
+    EXPECT_EQ(Text(), body);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Root), {}), 1);
+}
+
 } // namespace

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Main.h"
+#include "app/program_child.h"
 #include "platform/backend/headless/Headless.h"
 #include "platform/system/Mutex.h"
 #include "platform/system/WinUser.h"
@@ -124,6 +125,28 @@ TEST_F(InstanceTest, AFailedStartUpEndsBeforeAnyWindow) {
     SetEnvironmentOverride(u"HOME", std::nullopt);
     EXPECT_EQ(RunChild({"/s"}, true), 1);
     EXPECT_EQ(TTestFolders::ReadFile(File), "[General]\r\nHomePath=/opt/vls\r\nPlayMusic=2\r\n");
+}
+
+TEST_F(InstanceTest, ALockThatCannotBeTakenEndsTheRunWithStatus1AndSaysWhy) {
+    // A session without its runtime folder: that is no second instance, and keeping quiet
+    // about it would leave the user without a saver and without a word.
+    const std::string lock = Dirs.Root + "/gone/VLScrSav.lock";
+    SetEnvironmentOverride(u"XDG_RUNTIME_DIR", FromUtf8(Dirs.Root + "/gone"));
+    for (const char* mode : {"/s", "/c"}) {
+        const bool settings = std::string(mode) == "/c";
+        const TChildRun run =
+            RunProgramInChild({mode}, Dirs.Root, [](THeadlessBackend& H, std::string& Captions) {
+                AnswerBoxAt(H, 100, Captions);
+            });
+        EXPECT_EQ(run.Status, 1) << mode;
+        EXPECT_EQ(std::count(run.Stderr.begin(), run.Stderr.end(), '\n'), 1) << run.Stderr;
+        EXPECT_NE(run.Stderr.find("Cannot take the lock file \"" + lock + "\": "),
+                  std::string::npos)
+            << run.Stderr;
+        // The settings box's user gets the error box; a saver has nobody to show it to.
+        EXPECT_EQ(run.Captions, settings ? "Vellicort Screen Saver\n" : "") << mode;
+        EXPECT_EQ(run.Drawn.find(lock) != std::string::npos, settings) << run.Drawn;
+    }
 }
 
 } // namespace

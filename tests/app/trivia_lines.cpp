@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <set>
 
@@ -13,6 +12,7 @@
 #include "app/Paths.h"
 #include "app/Prefs.h"
 #include "platform/backend/headless/Headless.h"
+#include "platform/special_files.h"
 #include "platform/system/SysUtils.h"
 #include "platform/system/Text.h"
 #include "platform/system/WinUser.h"
@@ -276,12 +276,28 @@ TEST_F(TriviaLinesTest, AFileLargerThanOneMebibyteIsRefusedAndGivesNoPages) {
     EXPECT_EQ(FormSS->PageCount, 2);
 }
 
-TEST_F(TriviaLinesTest, AFileThatCannotBeOpenedRaisesThePlatformsFileError) {
-    TTestFolders::WriteFile(FileName(), PageFile(2));
-    std::filesystem::permissions(FileName(), std::filesystem::perms::none);
-    if (std::ifstream(FileName()).good())
-        GTEST_SKIP() << "running with rights that read any file";
-    EXPECT_THROW(FormSS->LoadTrivia(), EFOpenError);
+TEST_F(TriviaLinesTest, AFileThatCannotBeOpenedOrReadIsTakenForAMissingOne) {
+    // Like a missing file: one line on standard error, the scene without pages.
+    std::filesystem::create_directories(Dirs.Data + "/dat");
+    for (const char* kind : {"unreadable", "a pipe"}) {
+        std::filesystem::remove(FileName());
+        FormSS->PagesOff = false;
+        std::string said;
+        if (std::string(kind) == "a pipe") {
+            TFifoFeeder pipe(FileName(), PageFile(2));
+            EXPECT_NO_THROW(said = LoadAsIs()) << kind;
+        } else {
+            TTestFolders::WriteFile(FileName(), PageFile(2));
+            TUnreadableFile unreadable(FileName(), Dirs.Root);
+            EXPECT_NO_THROW(said = LoadAsIs()) << kind;
+        }
+        EXPECT_NE(said.find(FileName()), std::string::npos) << kind << ": " << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << kind << ": " << said;
+        EXPECT_EQ(FormSS->PageCount, 0) << kind;
+        EXPECT_TRUE(FormSS->PagesOff) << kind;
+        ASSERT_TRUE(FormSS->TriviaList) << kind;
+        EXPECT_EQ(FormSS->TriviaList->Count(), 0) << kind;
+    }
 }
 
 TEST(ClampHeaderValueTest, LowIsTestedFirst) {

@@ -31,6 +31,10 @@ public:
         SetEnvironmentOverride(u"XDG_CONFIG_HOME", FromUtf8(Config));
         SetEnvironmentOverride(u"HOME", FromUtf8(Home));
         SetEnvironmentOverride(u"VLSCRSAV_SYSTEM_DIR", FromUtf8(System));
+        // The lock files carry the display: none unless a test sets one.
+        SetEnvironmentOverride(u"DISPLAY", std::nullopt);
+        // Libraries load only from a folder nobody else may write, whatever the umask.
+        std::filesystem::permissions(System, std::filesystem::perms(0755));
     }
     ~TTestFolders() {
         ClearEnvironmentOverrides();

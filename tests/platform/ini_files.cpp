@@ -1,14 +1,28 @@
 // TIniFile: profile-file reading, writes that keep the rest of the file, the atomic rewrite.
+#include <sys/inotify.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <filesystem>
+#include <fstream>
+#include <set>
 
 #include <gtest/gtest.h>
 
 #include "platform/folders_testenv.h"
+#include "platform/special_files.h"
 #include "platform/system/IniFiles.h"
 
 namespace {
+
+// The names of the entries of Folder.
+std::set<std::string> Entries(const std::string& Folder) {
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(Folder))
+        names.insert(e.path().filename().string());
+    return names;
+}
 
 class IniFileTest : public ::testing::Test {
 protected:
@@ -225,5 +239,167 @@ TEST_F(IniFileTest, WritesThroughASymbolicLink) {
     EXPECT_TRUE(std::filesystem::is_symlink(Path));
     EXPECT_EQ(TTestFolders::ReadFile(real), "[G]\nA=2\n");
 }
+
+TEST_F(IniFileTest, OnlyARegularFileIsReadOrReplaced) {
+    // Renamed over, a device (as root: /dev/null itself) or a pipe became a file of INI text.
+    const std::string null = Dirs.Data + "/null", pipe = Dirs.Data + "/pipe",
+                      socket = Dirs.Data + "/socket", folder = Dirs.Data + "/folder";
+    TFifoFeeder feeder(pipe, "[G]\nA=1\n");
+    const bool device = MakeNullDevice(null);
+    ASSERT_TRUE(MakeSocketFile(socket));
+    std::filesystem::create_directory(folder);
+    struct {
+        std::string target;
+        const char16_t* reason;
+    } cases[] = {{null, u"Not a regular file"},
+                 {pipe, u"Not a regular file"},
+                 {socket, u"Not a regular file"},
+                 {folder, u"Is a directory"},
+                 {Dirs.Data + "/none", u"No such file or directory"}};
+    for (const auto& c : cases) {
+        if (c.target == null && !device)
+            continue; // only root makes devices
+        const mode_t kind = KindAt(c.target);
+        std::filesystem::remove(Path);
+        std::filesystem::create_symlink(c.target, Path);
+        try {
+            Ini.WriteInteger(u"G", u"A", 2);
+            ADD_FAILURE() << "written through a link to " << c.target;
+        } catch (const EIniFileException& e) {
+            EXPECT_EQ(e.Message(), u"Unable to write to " + FromUtf8(Path) + u": " + c.reason);
+        }
+        EXPECT_EQ(KindAt(c.target), kind) << c.target;
+        EXPECT_EQ(KindAt(Path), S_IFLNK) << c.target;
+    }
+    // In the file's own place, a pipe reads as a file that cannot be read, without waiting
+    // for a writer.
+    TFifoFeeder reader(Dirs.Data + "/read", "[G]\nA=1\n");
+    TIniFile piped(FromUtf8(Dirs.Data + "/read"));
+    EXPECT_EQ(piped.ReadInteger(u"G", u"A", 9), 9);
+    EXPECT_THROW(piped.WriteInteger(u"G", u"A", 2), EIniFileException);
+    EXPECT_EQ(KindAt(Dirs.Data + "/read"), S_IFIFO);
+}
+
+TEST_F(IniFileTest, ANewFileGetsTheModeTheUmaskGives) {
+    for (auto [mask, mode] : {std::pair{077, 0600}, {027, 0640}, {022, 0644}}) {
+        std::filesystem::remove(Path);
+        const mode_t was = umask(static_cast<mode_t>(mask));
+        Ini.WriteInteger(u"G", u"A", 1);
+        umask(was);
+        struct stat st {};
+        ASSERT_EQ(stat(Path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, static_cast<mode_t>(mode)) << "umask " << std::oct << mask;
+    }
+}
+
+TEST_F(IniFileTest, ASaveRemovesTheTemporaryFilesOfSavesWhoseProcessEnded) {
+    Write("[G]\nA=1\n");
+    const pid_t gone = fork();
+    if (gone == 0)
+        _exit(0);
+    waitpid(gone, nullptr, 0);
+    const std::string saving = "prefs.ini.saving-";
+    const std::set<std::string> kept = {
+        "prefs.ini",
+        saving + "1",                               // a process that still runs
+        saving + "12x",                             // not a process id
+        "prefs.ini.Ab12Cd",                         // whoever made it
+        "other.ini.saving-" + std::to_string(gone), // a save of another file
+    };
+    for (const std::string& name : kept)
+        if (name != "prefs.ini")
+            TTestFolders::WriteFile(Dirs.Data + "/" + name, "x");
+    // Killed while saving: this process's own id can only be an earlier process's.
+    for (pid_t dead : {gone, getpid()})
+        TTestFolders::WriteFile(Dirs.Data + "/" + saving + std::to_string(dead), "[G]\nA=");
+
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, Dirs.Data.c_str(), IN_MOVED_FROM), 0);
+    Ini.WriteInteger(u"G", u"A", 2);
+    std::vector<std::string> renamed;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t n; (n = read(watch, buffer, sizeof buffer)) > 0;)
+        for (char* p = buffer; p < buffer + n;) {
+            const auto* e = reinterpret_cast<const inotify_event*>(p);
+            renamed.emplace_back(e->name);
+            p += sizeof(inotify_event) + e->len;
+        }
+    close(watch);
+    EXPECT_EQ(renamed, std::vector<std::string>{saving + std::to_string(getpid())});
+    EXPECT_EQ(Entries(Dirs.Data), kept);
+    EXPECT_EQ(Text(), "[G]\nA=2\n");
+}
+
+TEST_F(IniFileTest, AFileLargerThanOneMebibyteIsNoProfileFile) {
+    std::string body = "[G]\nA=1\n;";
+    body.resize((size_t{1} << 20) - 1, 'x');
+    Write(body + "\n");
+    EXPECT_EQ(Ini.ReadInteger(u"G", u"A", 9), 1); // at the limit still read
+    Write(body + "x\n");
+    try {
+        TMemIniFile mem(FromUtf8(Path));
+        ADD_FAILURE() << "read";
+    } catch (const EIniFileException& e) {
+        EXPECT_EQ(e.Message(), FromUtf8(Path) + u": larger than 1 MiB, not a profile file");
+    }
+    EXPECT_THROW(Ini.WriteInteger(u"G", u"A", 2), EIniFileException);
+    EXPECT_EQ(Text(), body + "x\n");
+}
+
+TEST_F(IniFileTest, AnUnchangedCopyOfAnUnchangedFileIsNotWrittenAgain) {
+    Write("[G]\nA = 1\n");
+    auto inode = [this] {
+        struct stat st {};
+        stat(Path.c_str(), &st);
+        return st.st_ino;
+    };
+    TMemIniFile mem(FromUtf8(Path));
+    mem.WriteInteger(u"G", u"A", 1); // the line becomes "A=1": a change
+    const ino_t read = inode();
+    mem.UpdateFile();
+    EXPECT_NE(inode(), read);
+    EXPECT_FALSE(mem.FileChanged());
+    const ino_t written = inode();
+    mem.WriteInteger(u"G", u"A", 1);
+    mem.UpdateFile();
+    EXPECT_EQ(inode(), written);
+    // Another writer's change is not overwritten unseen.
+    Write("[G]\nA=1\nB=2\n");
+    EXPECT_TRUE(mem.FileChanged());
+}
+
+#if !defined(__SANITIZE_ADDRESS__)
+TEST_F(IniFileTest, ASaveThatFailsOnceItsTemporaryFileExistsRemovesIt) {
+    // The copy is far larger than what is left to allocate: the encoding of it for the new
+    // file fails. Run in a child, whose address space can be limited.
+    Write("[G]\nA=1\n");
+    const pid_t pid = fork();
+    if (pid == 0) {
+        TMemIniFile mem(FromUtf8(Path));
+        mem.WriteString(u"G", u"A", String(size_t{16} << 20, u'x'));
+        long pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        const rlim_t room = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + (rlim_t{8} << 20);
+        rlimit was{};
+        getrlimit(RLIMIT_AS, &was);
+        const rlimit limit{room, was.rlim_max};
+        if (setrlimit(RLIMIT_AS, &limit) != 0)
+            _exit(2);
+        try {
+            mem.UpdateFile();
+            _exit(3);
+        } catch (const std::bad_alloc&) {
+        }
+        setrlimit(RLIMIT_AS, &was);
+        _exit(Entries(Dirs.Data) == std::set<std::string>{"prefs.ini"} ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: a temporary file was left behind";
+    EXPECT_EQ(Text(), "[G]\nA=1\n");
+}
+#endif
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/files_tempdir.h"
+#include "platform/special_files.h"
 #include "platform/system/Exceptions.h"
 #include "platform/system/Streams.h"
 
@@ -20,6 +21,33 @@ TEST(FileStream, OpenFailuresRaiseTheOpenError) {
     } catch (const EFOpenError& e) {
         EXPECT_EQ(e.Message().rfind(u"Cannot open file \"" + d["missing"] + u"\". ", 0), 0u);
     }
+}
+
+TEST(FileStream, OnlyARegularFileOpensAndNothingElseIsWaitedFor) {
+    // A pipe whose writer waits for a reader, a device, a socket, and links to them: each is
+    // refused with the message of a file that cannot be opened, before anything is read.
+    TempDir d;
+    // One feeder for each name that opens the pipe for reading.
+    TFifoFeeder pipe(d.Native("pipe"), "KX7 data"), linked(d.Native("linked"), "KX7 data");
+    const bool device = MakeNullDevice(d.Native("null"));
+    ASSERT_TRUE(MakeSocketFile(d.Native("socket")));
+    symlink(d.Native("linked").c_str(), d.Native("to-pipe").c_str());
+    symlink("/dev/null", d.Native("to-null").c_str());
+    for (const char* name : {"pipe", "to-pipe", "null", "to-null", "socket"}) {
+        if (std::string(name) == "null" && !device)
+            continue; // only root makes devices; "to-null" still names one
+        for (uint16_t mode : {fmOpenReadWrite, uint16_t(fmOpenRead | fmShareDenyNone)}) {
+            try {
+                TFileStream s(d[name], mode);
+                ADD_FAILURE() << name << " opened";
+            } catch (const EFOpenError& e) {
+                EXPECT_EQ(e.Message(), u"Cannot open file \"" + d[name] + u"\". Not a regular file")
+                    << name;
+            }
+        }
+    }
+    EXPECT_THROW(TFileStream(d["to-pipe"], fmCreate), EFCreateError);
+    EXPECT_EQ(KindAt(d.Native("pipe")), S_IFIFO);
 }
 
 TEST(FileStream, ReadsSeeksAndSizes) {

@@ -43,6 +43,8 @@ public:
         std::string path = Folder_ + "/" + Name;
         std::filesystem::copy_file(Fixture, path,
                                    std::filesystem::copy_options::overwrite_existing);
+        // Loaded only when nobody else may write it, whatever the umask of the build.
+        std::filesystem::permissions(path, std::filesystem::perms(0755));
         void* h = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!h)
             return nullptr;
@@ -53,6 +55,7 @@ public:
     void UseFolder(const std::string& Sub) {
         Folder_ = Dirs_.Root + "/" + Sub;
         std::filesystem::create_directories(Folder_);
+        std::filesystem::permissions(Folder_, std::filesystem::perms(0755));
         SetEnvironmentOverride(u"VLSCRSAV_SYSTEM_DIR", FromUtf8(Folder_));
     }
     const std::string& Folder() const { return Folder_; }

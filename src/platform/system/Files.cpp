@@ -1,5 +1,6 @@
-// File queries over POSIX: name resolution with the case fallback, attributes, truncation and
-// the directory listing. Includes Files.h, Text.h, Exceptions.h and POSIX headers.
+// File queries over POSIX: name resolution with the case fallback, attributes, truncation,
+// folder making and the directory listing. Includes Files.h, Text.h, Exceptions.h,
+// RegularFiles.h and POSIX headers.
 #include "platform/system/Files.h"
 
 #include <dirent.h>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "platform/system/Exceptions.h"
+#include "platform/system/RegularFiles.h"
 #include "platform/system/StringList.h"
 #include "platform/system/Text.h"
 
@@ -120,11 +122,12 @@ bool FileIsReadOnly(const String& FileName) {
 void TruncateFile(const String& FileName, int64_t Size) {
     if (Size < 0)
         throw EInOutError(u"I/O error " + FromUtf8(std::to_string(EINVAL)));
-    const int fd = ::open(NativeFileName(FileName).c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0)
-        throw EInOutError(u"I/O error " + FromUtf8(std::to_string(errno)));
-    struct stat st;
     int err = 0;
+    const int fd = OpenRegularFile(NativeFileName(FileName), O_RDWR, 0, err);
+    if (fd < 0)
+        throw EInOutError(u"I/O error " +
+                          FromUtf8(std::to_string(err == NotRegularFile ? EINVAL : err)));
+    struct stat st;
     if (fstat(fd, &st) != 0)
         err = errno;
     else if (st.st_size != Size && ftruncate(fd, Size) != 0)
@@ -132,6 +135,22 @@ void TruncateFile(const String& FileName, int64_t Size) {
     ::close(fd);
     if (err != 0)
         throw EInOutError(u"I/O error " + FromUtf8(std::to_string(err)));
+}
+
+bool ForceDirectories(const String& Dir) {
+    const std::string path = ToUtf8(Dir);
+    if (path.empty())
+        return false;
+    // Each folder from the top down; one that is there already is left as it is.
+    for (size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
+        const std::string part = path.substr(0, end);
+        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
+            return false;
+        if (end == std::string::npos || end + 1 >= path.size())
+            break;
+    }
+    struct stat st;
+    return StatPath(path, st) && S_ISDIR(st.st_mode);
 }
 
 bool MatchesMask(std::u16string_view Name, std::u16string_view Mask) {

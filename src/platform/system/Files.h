@@ -38,6 +38,10 @@ bool FileIsReadOnly(const String& FileName);
 // failure raises EInOutError.
 void TruncateFile(const String& FileName, int64_t Size);
 
+// Makes the folder Dir and every missing folder above it, each private to the user (mode
+// 0700); the folders that exist stay as they are. True when Dir is a folder at the end.
+bool ForceDirectories(const String& Dir);
+
 // One listing in progress: FindFirst fills it with the first match, FindNext with the next.
 struct TSearchRec {
     String Name; // the entry's name, without its folder

@@ -96,7 +96,8 @@ String ReadValue(const TProfileText& text, const String& section, const String& 
     return Unquoted(value);
 }
 
-void WriteValue(TProfileText& text, const String& section, const String& ident,
+// Answers whether the text changed.
+bool WriteValue(TProfileText& text, const String& section, const String& ident,
                 const String& value) {
     String line = ident + u"=" + value;
     auto body = FindSection(text, section);
@@ -104,6 +105,8 @@ void WriteValue(TProfileText& text, const String& section, const String& ident,
         text.Lines.push_back(u"[" + section + u"]");
         text.Lines.push_back(line);
     } else if (auto at = FindKey(text, *body, ident)) {
+        if (text.Lines[*at] == line)
+            return false;
         text.Lines[*at] = line;
     } else {
         // After the section's last line that is not blank, so that spacing before the next
@@ -113,6 +116,7 @@ void WriteValue(TProfileText& text, const String& section, const String& ident,
             --insert;
         text.Lines.insert(text.Lines.begin() + static_cast<std::ptrdiff_t>(insert), line);
     }
+    return true;
 }
 
 } // namespace
@@ -146,12 +150,19 @@ String TMemIniFile::ReadString(const String& Section, const String& Ident,
 }
 
 void TMemIniFile::WriteString(const String& Section, const String& Ident, const String& Value) {
-    WriteValue(*Text_, Section, Ident, Value);
+    if (WriteValue(*Text_, Section, Ident, Value))
+        Text_->Modified = true;
+}
+
+bool TMemIniFile::FileChanged() const {
+    return CurrentStamp(FileName_) != Text_->Stamp;
 }
 
 void TMemIniFile::UpdateFile() {
-    if (!StoreProfileText(FileName_, *Text_))
-        throw EIniFileException(u"Unable to write to " + FileName_);
+    // The file holds the copy already: writing it again would change nothing in it.
+    if (Text_->State == TProfileText::TState::Read && !Text_->Modified && !FileChanged())
+        return;
+    StoreProfileText(FileName_, *Text_);
 }
 
 String TIniFile::ReadString(const String& Section, const String& Ident,

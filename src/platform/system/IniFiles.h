@@ -9,7 +9,7 @@
 #include "platform/system/Exceptions.h"
 #include "platform/system/Types.h"
 
-// A write that could not be made; the file stays as it was.
+// A write that could not be made, the file left as it was; or a file too large to be one.
 class EIniFileException : public Exception {
     using Exception::Exception;
 };
@@ -44,7 +44,10 @@ protected:
 
 struct TProfileText;
 
-// The file as read at construction; writes change only the copy until UpdateFile.
+// The file as read at construction; writes change only the copy until UpdateFile. A file
+// larger than 1 MiB is no profile file: the construction raises EIniFileException naming it.
+// A name that gives no regular file (a folder, a pipe, a device) reads as a file that cannot
+// be read, and is never waited for.
 class TMemIniFile : public TCustomIniFile {
 public:
     explicit TMemIniFile(String FileName);
@@ -54,14 +57,21 @@ public:
                       const String& Default) const override;
     void WriteString(const String& Section, const String& Ident, const String& Value) override;
 
-    // Replaces the file with the copy in one step: a temporary file in the same folder,
-    // synced, renamed over the file (the target of a symbolic link), then the folder synced;
-    // the file keeps its mode and owner, and a new file in a folder of another user
-    // belongs to that user. A missing file is created, a missing folder is not. Raises
-    // EIniFileException "Unable to write to <file>", the file left as it was, when the file
-    // existed but could not be read (its keys would be lost), is read-only, or cannot be
-    // replaced.
+    // Replaces the file with the copy in one step: a temporary file "<file>.saving-<process
+    // id>" in the same folder, synced, renamed over the file, then the folder synced. Only a
+    // regular file is replaced; a symbolic link to one stays, and the file it names is
+    // rewritten. A replacement keeps the mode and owner of the file; a new file gets the mode
+    // the umask gives, and in a folder of another user belongs to that user. A missing file
+    // is created, a missing folder is not. Temporary files of earlier saves of the file whose
+    // process has ended are removed. Nothing is written when the copy is unchanged and the
+    // file is still the one it was read from. Raises EIniFileException "Unable to write to
+    // <file>: <reason>", the file left as it was and no temporary file left behind, when the
+    // file existed but could not be read (its keys would be lost), is read-only, is no
+    // regular file, or cannot be replaced.
     void UpdateFile();
+    // The file is no longer the one the copy was read from or last written to: another
+    // writer replaced or changed it, or it appeared or went.
+    bool FileChanged() const;
 
 private:
     std::unique_ptr<TProfileText> Text_;

@@ -1,13 +1,12 @@
 // The registry file reader behind TRegistry.
-// Includes Registry.h, Folders.h, Text.h and POSIX.
+// Includes Registry.h, Folders.h, RegularFiles.h and Text.h.
 #include "platform/system/Registry.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
+#include <cstdint>
 #include <vector>
 
 #include "platform/system/Folders.h"
+#include "platform/system/RegularFiles.h"
 #include "platform/system/Text.h"
 
 namespace {
@@ -22,15 +21,10 @@ String TrimBlanks(const String& s) {
 
 std::vector<String> ReadLines(const String& path) {
     std::vector<String> lines;
-    int fd = open(ToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return lines;
     std::string bytes;
-    char buf[4096];
-    ssize_t n;
-    while ((n = read(fd, buf, sizeof buf)) > 0)
-        bytes.append(buf, static_cast<size_t>(n));
-    close(fd);
+    // A name that gives no regular file reads as no file, and is never waited for.
+    if (ReadRegularFile(ToUtf8(path), SIZE_MAX, bytes) != TReadOutcome::Read)
+        return lines;
     String all = FromUtf8(bytes);
     size_t start = 0;
     while (start <= all.size()) {

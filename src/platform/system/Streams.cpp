@@ -1,5 +1,5 @@
 // The stream classes over POSIX files and memory. Includes Streams.h, Files.h (for the name
-// resolution), Exceptions.h, Text.h and POSIX headers.
+// resolution), RegularFiles.h, Exceptions.h, Text.h and POSIX headers.
 #include "platform/system/Streams.h"
 
 #include <fcntl.h>
@@ -13,15 +13,8 @@
 
 #include "platform/system/Exceptions.h"
 #include "platform/system/Files.h"
+#include "platform/system/RegularFiles.h"
 #include "platform/system/Text.h"
-
-namespace {
-
-String ErrorText(int err) {
-    return FromUtf8(std::strerror(err));
-}
-
-} // namespace
 
 int64_t TStream::GetSize() {
     const int64_t pos = Seek(0, soCurrent);
@@ -58,7 +51,7 @@ int64_t TStream::CopyFrom(TStream& Source, int64_t Count) {
 
 TFileStream::TFileStream(const String& FileName, uint16_t Mode) : fileName_(FileName) {
     const std::string path = NativeFileName(FileName);
-    int flags = O_CLOEXEC;
+    int flags = 0;
     if (Mode == fmCreate)
         flags |= O_RDWR | O_CREAT | O_TRUNC;
     else if ((Mode & 3) == fmOpenWrite)
@@ -67,16 +60,11 @@ TFileStream::TFileStream(const String& FileName, uint16_t Mode) : fileName_(File
         flags |= O_RDWR;
     else
         flags |= O_RDONLY;
-    fd_ = ::open(path.c_str(), flags, 0666);
-    // A folder opens for reading on Linux; the system refuses it as a file.
-    struct stat st;
-    if (fd_ >= 0 && fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) {
-        ::close(fd_);
-        fd_ = -1;
-        errno = EISDIR;
-    }
+    // A folder, a pipe or a device is no file here: refused as one that cannot be opened.
+    int error = 0;
+    fd_ = OpenRegularFile(path, flags, 0666, error);
     if (fd_ < 0) {
-        const String reason = ErrorText(errno);
+        const String reason = FromUtf8(FileErrorText(error));
         if (Mode == fmCreate)
             throw EFCreateError(u"Cannot create file \"" + FileName + u"\". " + reason);
         throw EFOpenError(u"Cannot open file \"" + FileName + u"\". " + reason);

@@ -39,7 +39,8 @@ public:
 
 class TFileStream : public TStream {
 public:
-    // Raises EFOpenError (EFCreateError with fmCreate) when the file cannot be opened.
+    // Raises EFOpenError (EFCreateError with fmCreate) when the file cannot be opened or the
+    // name gives no regular file (a folder, a pipe, a device); the open never waits.
     TFileStream(const String& FileName, uint16_t Mode);
     ~TFileStream() override;
     TFileStream(const TFileStream&) = delete;
