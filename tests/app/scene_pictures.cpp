@@ -13,6 +13,7 @@
 #include <map>
 #include <sstream>
 
+#include "display/GraphicArea.h"
 #include "imaging/KX7Image.h"
 
 namespace scenetest {
@@ -79,6 +80,8 @@ protected:
         // The hour turns a minute into the run.
         H->SetLocalTime(BackendLocalTime{2026, 12, 14, 14, 59, 0, 0, 1});
         WritePrefs(Run.Prefs);
+        // As in a process of its own: the first paint of the process shows nothing.
+        FirstPaintDone = false;
         TFormSS& f = Start({"/s"});
         EXPECT_TRUE(f.SceneReady);
         Show();
