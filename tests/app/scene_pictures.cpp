@@ -37,6 +37,10 @@ const TPictureRun Runs[] = {
     {"VgaUnscaled", 640, 480, VLS_QUICK_PAGES "SizeToScreen=1\r\n"},
 };
 
+void PrintTo(const TPictureRun& Run, std::ostream* Out) {
+    *Out << Run.Name;
+}
+
 constexpr uint64_t RunMs = 120000;
 constexpr uint64_t StretchMs = 5000;
 
