@@ -21,20 +21,6 @@ constexpr TPhaseRow PhaseTable[DarkPhase + 1] = {{6, 1, -1}, {5, 2, -1}, {4, 3, 
                                                  {4, 3, 11}, {3, 1, 9},  {3, 3, 5},  {3, 2, 11},
                                                  {2, 3, 7},  {1, 1, -1}, {0, 3, -1}};
 
-// Puts a surface's clip back on every way out.
-class TClipRestore {
-public:
-    explicit TClipRestore(TKX7ImageData* Surface) : surface_(Surface), saved_(Surface->Clip) {}
-    ~TClipRestore() { surface_->Clip = saved_; }
-    TClipRestore(const TClipRestore&) = delete;
-    TClipRestore& operator=(const TClipRestore&) = delete;
-    const TRect& Saved() const { return saved_; }
-
-private:
-    TKX7ImageData* surface_;
-    TRect saved_;
-};
-
 // The desk stands in front of the rest of the scene, and a desk drawn over itself changes no
 // pixel: it only has to go back where the screen image changed since it was last shown (the
 // damage), which on a steady tick is the few lights that reach behind it, and on the first
@@ -44,7 +30,7 @@ void DrawDeskWhereChanged(TFormSS& F, TKX7ImageData* Screen) {
     std::vector<TRect> changed;
     for (TVynNode* n = Screen->Damage.Head; n; n = n->Next)
         changed.push_back(static_cast<TDamageNode*>(n)->Rect);
-    TClipRestore restore(Screen);
+    TKX7ClipKeeper restore(Screen);
     for (const TRect& r : changed) {
         if (!IntersectRect(Screen->Clip, r, restore.Saved()))
             continue;

@@ -14,19 +14,6 @@
 
 namespace {
 
-// Restores a surface's clip on every way out, so a failed blit never leaves a one-call clip.
-class TClipKeeper {
-public:
-    explicit TClipKeeper(TKX7ImageData* Surface) : surface_(Surface), saved_(Surface->Clip) {}
-    ~TClipKeeper() { surface_->Clip = saved_; }
-    TClipKeeper(const TClipKeeper&) = delete;
-    TClipKeeper& operator=(const TClipKeeper&) = delete;
-
-private:
-    TKX7ImageData* surface_;
-    TRect saved_;
-};
-
 #if defined(__x86_64__)
 // Thirty-two pixels at a time where the processor has AVX2; answers the pixels done.
 __attribute__((target("avx2"))) int32_t CopyKeyed32(uint8_t* Dst, const uint8_t* Src, int32_t Count,
@@ -229,7 +216,7 @@ void TKX7ImageData::Draw(const TPoint& DestPoint, TKX7ImageData* Source, const T
 
 void TKX7ImageData::DrawClipped(const TPoint& DestPoint, TKX7ImageData* Source,
                                 const TRect& SourceRect, const TRect& ClipRect) {
-    TClipKeeper keep(this);
+    TKX7ClipKeeper keep(this);
     SetClip(ClipRect);
     Draw(DestPoint, Source, SourceRect);
 }
