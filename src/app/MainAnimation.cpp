@@ -93,11 +93,8 @@ void TFormSS::AnimateLights(TKX7ImageData* Dest, bool Direct) {
         const TPoint at{LightsOrigin.X + LightOffsets[i].X, LightsOrigin.Y + LightOffsets[i].Y};
         DrawSprite(Dest, lights, at, LightRect(i, level), Direct);
     }
-    // The tree's lower lights reach behind the cake and the desk item, which go back on top.
-    if (Direct) {
-        DrawCakePieces(Dest, Direct);
-        DrawDeskItem(Dest, Direct);
-    }
+    // The tree's lower lights reach behind the cake and the desk item: drawn directly, the
+    // desk goes back on top after the whole frame (TFormSS::DrawNextFrame), where it changed.
 }
 
 void TFormSS::InitLights() {

@@ -2,6 +2,7 @@
 // (direct and scaled, or at scene size), cake, desk item, desk, mouse and notice.
 // Includes Main.h, the shared scene tables, the preferences, image handles and the clocks.
 #include <memory>
+#include <vector>
 
 #include "app/Main.h"
 #include "app/Prefs.h"
@@ -23,6 +24,23 @@ constexpr TPhaseRow PhaseTable[DarkPhase + 1] = {
     {3, 3, 5, -1},  {3, 2, 11, 3}, {2, 3, 7, -1},  {1, 1, -1, -1}, {0, 3, -1, -1}};
 // This cell's notice ran out with the year 2000.
 constexpr int8_t DatedNoticeCell = 3;
+
+// The desk stands in front of the rest of the scene, and a desk drawn over itself changes no
+// pixel: it only has to go back where the screen image changed since it was last shown (the
+// damage), which on a steady tick is the few lights that reach behind it, and on the first
+// frame after a page the whole screen. Each sprite is drawn with the same stretch as a whole
+// one, cut to those rectangles.
+void DrawDeskWhereChanged(TFormSS& F, TKX7ImageData* Screen) {
+    std::vector<TRect> changed;
+    for (TVynNode* n = Screen->Damage.Head; n; n = n->Next)
+        changed.push_back(static_cast<TDamageNode*>(n)->Rect);
+    TKX7ClipKeeper restore(Screen);
+    for (const TRect& r : changed) {
+        if (!IntersectRect(Screen->Clip, r, restore.Saved()))
+            continue;
+        F.DrawDesk(Screen, true);
+    }
+}
 
 int8_t CellOf(uint8_t Phase) {
     return Phase <= DarkPhase ? PhaseTable[Phase].NoticeCell : -1;
@@ -114,7 +132,7 @@ bool TFormSS::DrawNextFrame(bool DoFlame, bool DoSwing, bool DoClock) {
         return false;
     AnimateScene(screen, DoFlame, DoSwing, DoClock, true);
     DrawNotice();
-    DrawDesk(screen, true);
+    DrawDeskWhereChanged(*this, screen);
     return true;
 }
 

@@ -20,10 +20,27 @@ TMoveTimer::~TMoveTimer() {
     WaitFor();
 }
 
+TMethod<> TMoveTimer::OnMove() const {
+    std::lock_guard<std::mutex> lock(FMoveLock);
+    return FOnMove;
+}
+
+void TMoveTimer::SetOnMove(TMethod<> Value) {
+    {
+        std::lock_guard<std::mutex> lock(FMoveLock);
+        FOnMove = Value;
+    }
+    Wake();
+}
+
 void TMoveTimer::Execute() {
     while (!Terminated()) {
-        if (OnMove)
-            Synchronize(OnMove);
+        const TMethod<> move = OnMove();
+        if (!move) {
+            WaitForWake();
+            continue;
+        }
+        Synchronize(move);
         Sleep(2);
     }
 }

@@ -1,9 +1,10 @@
-// Unit MoveTimer: the form's worker thread, which wakes every 2 ms and would have the main
-// thread run its callback, and the routine that realizes the library palette for the form.
-// Includes the platform's thread and forms; the library by declaration.
+// Unit MoveTimer: the form's worker thread, which has the main thread run its callback every
+// 2 ms and sleeps without waking while it has none, and the routine that realizes the library
+// palette for the form. Includes the platform's thread and forms; the library by declaration.
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 
 #include "platform/forms/Forms.h"
 #include "platform/forms/Threads.h"
@@ -18,12 +19,17 @@ public:
     explicit TMoveTimer(bool CreateSuspended);
     ~TMoveTimer() override;
 
-    // Run on the main thread once per pass. Set it before the thread starts: the worker
-    // reads it without a lock.
-    TMethod<> OnMove;
+    // Run on the main thread once per pass of 2 ms. Without it the worker waits until it is
+    // set, resumed or terminated: passes that would hand nothing over cost a wake-up each.
+    TMethod<> OnMove() const;
+    void SetOnMove(TMethod<> Value);
 
 protected:
     void Execute() override;
+
+private:
+    mutable std::mutex FMoveLock;
+    TMethod<> FOnMove;
 };
 
 // Realizes the library palette in the form's canvas; the system's count of changed entries,

@@ -14,19 +14,6 @@
 
 namespace {
 
-// Restores a surface's clip on every way out, so a failed blit never leaves a one-call clip.
-class TClipKeeper {
-public:
-    explicit TClipKeeper(TKX7ImageData* Surface) : surface_(Surface), saved_(Surface->Clip) {}
-    ~TClipKeeper() { surface_->Clip = saved_; }
-    TClipKeeper(const TClipKeeper&) = delete;
-    TClipKeeper& operator=(const TClipKeeper&) = delete;
-
-private:
-    TKX7ImageData* surface_;
-    TRect saved_;
-};
-
 #if defined(__x86_64__)
 // Thirty-two pixels at a time where the processor has AVX2; answers the pixels done.
 __attribute__((target("avx2"))) int32_t CopyKeyed32(uint8_t* Dst, const uint8_t* Src, int32_t Count,
@@ -146,6 +133,20 @@ struct TShufflePlan {
     std::vector<uint8_t> Picks;
 };
 
+// The working storage of a stretch, kept from one to the next: a steady scene stretches a
+// handful of small sprites per frame, and allocating it anew each time cost more than the
+// pixels. A stretch draws nothing while it runs, so one set per thread serves every stretch.
+struct TStretchScratch {
+    std::vector<int32_t> RunX, RunU, RunLen, ColumnX;
+    std::vector<uint8_t> Line;
+    TShufflePlan Plan;
+};
+
+TStretchScratch& StretchScratch() {
+    thread_local TStretchScratch scratch;
+    return scratch;
+}
+
 #if defined(__x86_64__)
 __attribute__((target("ssse3"))) void ShuffleRow(uint8_t* Out, const uint8_t* Src,
                                                  const TShufflePlan& Plan) {
@@ -229,7 +230,7 @@ void TKX7ImageData::Draw(const TPoint& DestPoint, TKX7ImageData* Source, const T
 
 void TKX7ImageData::DrawClipped(const TPoint& DestPoint, TKX7ImageData* Source,
                                 const TRect& SourceRect, const TRect& ClipRect) {
-    TClipKeeper keep(this);
+    TKX7ClipKeeper keep(this);
     SetClip(ClipRect);
     Draw(DestPoint, Source, SourceRect);
 }
@@ -264,7 +265,13 @@ void TKX7ImageData::StretchRows(const TRect& DestRect, TKX7ImageData* Source,
     // The column walk is the same for every row. It is kept as runs: each source column that
     // lands inside T, with the first target column (relative to T.Left) and the count of
     // target columns it feeds. The runs follow one another without a gap.
-    std::vector<int32_t> runX, runU, runLen;
+    TStretchScratch& scratch = StretchScratch();
+    std::vector<int32_t>& runX = scratch.RunX;
+    std::vector<int32_t>& runU = scratch.RunU;
+    std::vector<int32_t>& runLen = scratch.RunLen;
+    runX.clear();
+    runU.clear();
+    runLen.clear();
     {
         TStretchStep col(SourceRect.Left, DestRect.Left, sw, dw, T.Left);
         while (col.To < T.Right && col.From < Source->Width) {
@@ -285,18 +292,21 @@ void TKX7ImageData::StretchRows(const TRect& DestRect, TKX7ImageData* Source,
         return;
     const int32_t runsBegin = runU.front();
     const int32_t runsEnd = runU.back() + runLen.back();
-    // An opaque source's row is built in a scratch line first, where every run of at most 8
-    // is one 8-byte store (the bytes past it belong to the runs after it or to the slack at
-    // the end), and then goes to the target as one block.
-    std::vector<uint8_t> line(TI < 0 ? static_cast<size_t>(runsEnd) + 16 : 0);
+    // A row is built in a scratch line first, where every run of at most 8 is one 8-byte store
+    // (the bytes past it belong to the runs after it or to the slack at the end), and then goes
+    // to the target as one block: copied when the source is opaque, keyed when it has a
+    // transparent index (the target keeps its pixel wherever the line holds that index).
+    std::vector<uint8_t>& line = scratch.Line;
+    line.resize(static_cast<size_t>(runsEnd) + 16);
 
     // When every 16 target columns take their pixels from at most 16 neighbouring source
     // columns (any enlargement), the scratch line is built 16 bytes at a time by a shuffle.
     // The windows stay inside the source's stored row: its pad bytes may be read, never used.
-    TShufflePlan plan;
-    bool shuffle = TI < 0 && Source->Stride >= 16 && CanShuffle();
+    TShufflePlan& plan = scratch.Plan;
+    bool shuffle = Source->Stride >= 16 && CanShuffle();
     if (shuffle) {
-        std::vector<int32_t> columnX(static_cast<size_t>(runsEnd - runsBegin));
+        std::vector<int32_t>& columnX = scratch.ColumnX;
+        columnX.resize(static_cast<size_t>(runsEnd - runsBegin));
         for (size_t i = 0; i < runCount; ++i)
             for (int32_t k = 0; k < runLen[i]; ++k)
                 columnX[static_cast<size_t>(runU[i] - runsBegin + k)] = runX[i];
@@ -317,21 +327,11 @@ void TKX7ImageData::StretchRows(const TRect& DestRect, TKX7ImageData* Source,
         }
     }
 
-    auto stepRow = [&](int32_t v, int32_t y) {
+    auto buildLine = [&](int32_t y) {
         const uint8_t* __restrict src = Source->StartLine(0, y);
-        uint8_t* dst = StartLine(T.Left, v);
-        if (TI >= 0) {
-            for (size_t i = 0; i < runCount; ++i) {
-                const uint8_t p = src[runX[i]];
-                if (p != TI)
-                    std::memset(dst + runU[i], p, static_cast<size_t>(runLen[i]));
-            }
-            return;
-        }
         uint8_t* __restrict out = line.data();
         if (shuffle) {
             ShuffleRow(out + runsBegin, src, plan);
-            std::memcpy(dst + runsBegin, out + runsBegin, static_cast<size_t>(runsEnd - runsBegin));
             return;
         }
         const int32_t* __restrict xs = runX.data();
@@ -346,7 +346,9 @@ void TKX7ImageData::StretchRows(const TRect& DestRect, TKX7ImageData* Source,
                 std::memset(out + us[i], p, static_cast<size_t>(lens[i]));
             }
         }
-        std::memcpy(dst + runsBegin, out + runsBegin, static_cast<size_t>(runsEnd - runsBegin));
+    };
+    auto putLine = [&](int32_t v) {
+        CopyRow(StartLine(T.Left + runsBegin, v), line.data() + runsBegin, runsEnd - runsBegin, TI);
     };
 
     TStretchStep row(SourceRect.Top, DestRect.Top, sh, dh, T.Top);
@@ -356,16 +358,12 @@ void TKX7ImageData::StretchRows(const TRect& DestRect, TKX7ImageData* Source,
         const auto last = static_cast<int32_t>(std::min<int64_t>(row.To + count, T.Bottom));
         if (row.From >= 0) {
             const auto y = static_cast<int32_t>(row.From);
-            // Further rows fed by source row y are copies of the first one stepped, of the
-            // columns the runs wrote: those fed from outside the source keep their pixels.
-            for (int32_t v = first; v < last; ++v) {
-                if (v > first && TI < 0)
-                    std::memcpy(StartLine(T.Left + runsBegin, v),
-                                StartLine(T.Left + runsBegin, first),
-                                static_cast<size_t>(runsEnd - runsBegin));
-                else
-                    stepRow(v, y);
-            }
+            // Further rows fed by source row y take the same line, of the columns the runs
+            // wrote: those fed from outside the source keep their pixels.
+            if (first < last)
+                buildLine(y);
+            for (int32_t v = first; v < last; ++v)
+                putLine(v);
         }
         row.Next(count);
     }

@@ -1,6 +1,7 @@
 // Showing a surface in a device context: each segment's rows go to the platform as a
 // bottom-up palette-index DIB, opaque in one transfer, transparent as a mask-and-paint pair.
 // Includes the surface, the image's segments and the library's display header.
+#include <algorithm>
 #include <cstring>
 
 #include "imaging/KX7Image.h"
@@ -55,8 +56,15 @@ int32_t TKX7ImageData::Display(HDC DC, const TPoint& DestPoint, const TRect& Sou
         paint.bmiColors[TransIndex] = 0;
     }
     int32_t result = 0;
+    // Only the segments that hold rows of the rectangle are looked at: a frame's damage is a
+    // few small rectangles on a screen image of many segments.
+    TRect rows;
+    if (!IntersectRect(rows, SourceRect, GetBounds()))
+        return result;
+    const uint16_t lowest = SegmentOfRow(rows.Bottom - 1);
+    const uint16_t highest = std::min<uint16_t>(SegmentOfRow(rows.Top), SegmentCount - 1);
     int32_t y = DestPoint.Y + (SourceRect.Bottom - SourceRect.Top);
-    for (uint16_t k = 0; k < SegmentCount; ++k) {
+    for (uint16_t k = lowest; k <= highest; ++k) {
         const TRect G = SegmentRect(k);
         TRect I;
         if (!IntersectRect(I, SourceRect, G))

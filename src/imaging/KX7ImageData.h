@@ -283,3 +283,19 @@ private:
     void StretchRows(const TRect& DestRect, TKX7ImageData* Source, const TRect& SourceRect,
                      const TRect& T);
 };
+
+// Keeps a surface's clip for a scope and puts it back on every way out, so that a clip set
+// for one drawing never outlives it.
+class TKX7ClipKeeper {
+public:
+    explicit TKX7ClipKeeper(TKX7ImageData* Surface) : surface_(Surface), saved_(Surface->Clip) {}
+    ~TKX7ClipKeeper() { surface_->Clip = saved_; }
+    TKX7ClipKeeper(const TKX7ClipKeeper&) = delete;
+    TKX7ClipKeeper& operator=(const TKX7ClipKeeper&) = delete;
+    // The clip as it was.
+    const TRect& Saved() const { return saved_; }
+
+private:
+    TKX7ImageData* surface_;
+    TRect saved_;
+};

@@ -1,5 +1,6 @@
 // What a tick costs on a 1920 x 1080 screen: the damage it leaves for the next flush (all
-// the scene control presents) is a few small sprites, not the screen.
+// the scene control presents) is a few small sprites, not the screen, and none at all when
+// nothing moved.
 #include "app/scene_fixture.h"
 
 #include "display/ArtTables.h"
@@ -21,7 +22,7 @@ int64_t DamageArea(TKX7ImageData* Image, const TRect& Except = TRect{0, 0, 0, 0}
     return std::count(hit.begin(), hit.end(), 1);
 }
 
-// The desk (cake and desk item) on the screen image, which every tick draws again.
+// The desk (cake and desk item) on the screen image, drawn again where a light reached it.
 TRect DeskOnScreen(const TFormSS& F) {
     return TRect{F.ToScreen(CakePositions[4].X), F.ToScreen(CakePositions[1].Y),
                  F.ToScreenUp(DeskItemPositions[3].X + 113),
@@ -46,7 +47,7 @@ protected:
 };
 
 // The moving parts of a tick (fire, pendulum, clock, lights) take well under 5% of the screen
-// image; the desk, drawn again on every tick, adds its own fixed rectangle.
+// image; the desk, drawn again only inside what they damaged, adds no rectangle of its own.
 TEST_F(TickCostTest, ATypicalTickDamagesOnlyWhatItDrew) {
     TFormSS& f = StartFullHd();
     const int64_t screen = int64_t(Screen()->Width) * Screen()->Height;
@@ -64,7 +65,8 @@ TEST_F(TickCostTest, ATypicalTickDamagesOnlyWhatItDrew) {
     EXPECT_LE(worst, worstMoving + deskArea);
 }
 
-TEST_F(TickCostTest, ATickWithNothingDueDamagesOnlyTheDesk) {
+// Nothing moved, so nothing was drawn over the desk either: the next flush has nothing to send.
+TEST_F(TickCostTest, ATickWithNothingDueDamagesNothing) {
     TFormSS& f = StartFullHd();
     for (TLightState& l : f.Lights)
         l.Countdown = 100;
@@ -75,14 +77,7 @@ TEST_F(TickCostTest, ATickWithNothingDueDamagesOnlyTheDesk) {
         ++slot;
     TickAt(f, slot - 1);
     TickAt(f, slot);
-    const TRect desk = DeskOnScreen(f);
-    ASSERT_TRUE(Screen()->HasDamage());
-    for (TVynNode* n = Screen()->Damage.Head; n; n = n->Next) {
-        const TRect r = static_cast<TDamageNode*>(n)->Rect;
-        EXPECT_TRUE(r.Left >= desk.Left && r.Top >= desk.Top && r.Right <= desk.Right &&
-                    r.Bottom <= desk.Bottom)
-            << r.Left << "," << r.Top << "," << r.Right << "," << r.Bottom;
-    }
+    EXPECT_FALSE(Screen()->HasDamage());
 }
 
 } // namespace

@@ -1,8 +1,13 @@
-// The worker thread: with no callback it only sleeps and stops when told; with one, the
-// main thread runs it; destroying a running or a never-started worker joins it.
+// The worker thread: with no callback it waits without waking and stops when told; with one,
+// set before or after the start, the main thread runs it; destroying a running or a
+// never-started worker joins it.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
 #include <thread>
 
 #include "display/MoveTimer.h"
@@ -46,10 +51,66 @@ TEST_F(MoveTimer, WithoutACallbackItOnlySleepsAndStopsWhenTold) {
     delete worker;
 }
 
+// The threads of this process by their ids.
+std::set<std::string> Tasks() {
+    std::set<std::string> ids;
+    for (const auto& e : std::filesystem::directory_iterator("/proc/self/task"))
+        ids.insert(e.path().filename().string());
+    return ids;
+}
+
+// How often the thread gave up the processor of its own accord: every sleep and every wait
+// that blocks counts one.
+long VoluntarySwitches(const std::string& Task) {
+    std::ifstream status("/proc/self/task/" + Task + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+            return std::stol(line.substr(line.find(':') + 1));
+    return -1;
+}
+
+void SpinFor(std::chrono::milliseconds Span) {
+    const auto end = std::chrono::steady_clock::now() + Span;
+    while (std::chrono::steady_clock::now() < end)
+        std::this_thread::yield();
+}
+
+TEST_F(MoveTimer, WithoutACallbackItDoesNotWakeUp) {
+    const std::set<std::string> before = Tasks();
+    auto* worker = new TMoveTimer(false);
+    std::string task;
+    for (const std::string& id : Tasks())
+        if (before.count(id) == 0)
+            task = id;
+    ASSERT_FALSE(task.empty());
+    // What is left of its start at the most; a pass every 2 ms would make 40.
+    SpinFor(std::chrono::milliseconds(20));
+    const long settled = VoluntarySwitches(task);
+    SpinFor(std::chrono::milliseconds(80));
+    EXPECT_LE(VoluntarySwitches(task) - settled, 2);
+    EXPECT_FALSE(worker->Finished());
+    delete worker;
+}
+
+TEST_F(MoveTimer, ACallbackSetWhileItWaitsWakesIt) {
+    TMoveCounter counter;
+    auto* worker = new TMoveTimer(false);
+    SpinFor(std::chrono::milliseconds(10));
+    worker->SetOnMove(TMethod<>(&counter, &TMoveCounter::Move));
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (counter.Calls == 0 && std::chrono::steady_clock::now() < giveUp) {
+        Application->ProcessMessages();
+        H->AdvanceMs(1);
+    }
+    EXPECT_GE(counter.Calls, 1);
+    worker->SetOnMove(nullptr);
+    delete worker;
+}
+
 TEST_F(MoveTimer, TheCallbackRunsOnTheMainThread) {
     TMoveCounter counter;
     auto* worker = new TMoveTimer(true);
-    worker->OnMove = TMethod<>(&counter, &TMoveCounter::Move);
+    worker->SetOnMove(TMethod<>(&counter, &TMoveCounter::Move));
     worker->Resume();
     // The worker sleeps on the virtual clock; moving it on wakes the worker at once.
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -69,7 +130,7 @@ TEST_F(MoveTimer, TheCallbackRunsOnTheMainThread) {
 TEST_F(MoveTimer, DestroyingAWorkerThatWaitsForItsCallbackRunsTheCallback) {
     TMoveCounter counter;
     auto* worker = new TMoveTimer(true);
-    worker->OnMove = TMethod<>(&counter, &TMoveCounter::Move);
+    worker->SetOnMove(TMethod<>(&counter, &TMoveCounter::Move));
     worker->Resume();
     while (counter.Calls == 0) {
         Application->ProcessMessages();

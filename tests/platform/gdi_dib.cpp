@@ -85,6 +85,31 @@ TEST_P(GdiDibTest, PixelsGoThroughTheColourTableToTheSelectedPalette) {
     EXPECT_EQ(At(0, 0), Colour(Pal, 100));
 }
 
+// Every context shows the colours of the palette it has now: one made after the first was
+// freed (perhaps at its address) shows the new palette, one with the same palette the same.
+TEST_P(GdiDibTest, EachNewContextShowsThePaletteItHasNow) {
+    const auto bits = Bits(2, 1, [](int x, int) { return 40 + x; });
+    PalDib dib(2, 1);
+    const auto show = [&](HPALETTE P) {
+        HDC dc = CreateFramebufferDC(&Fb, TPoint{0, 0}, TRect{0, 0, 16, 8}, 0x51);
+        HPALETTE old = SelectPalette(dc, P, 0);
+        StretchDIBits(dc, 0, 0, 2, 1, 0, 0, 2, 1, bits.data(), dib.Info(), DIB_PAL_COLORS, SRCCOPY);
+        SelectPalette(dc, old, 0);
+        DeleteFramebufferDC(dc);
+        return std::pair{At(0, 0), At(1, 0)};
+    };
+    EXPECT_EQ(show(Pal), std::pair(Colour(Pal, 40), Colour(Pal, 41)));
+    EXPECT_EQ(show(Pal), std::pair(Colour(Pal, 40), Colour(Pal, 41)));
+    SelectPalette(DC, Old, 0);
+    DeleteObject(Pal);
+    Pal = LibraryStylePalette(DC, 99);
+    Old = SelectPalette(DC, Pal, 0);
+    RealizePalette(DC);
+    ASSERT_NE(Colour(Pal, 40), 0u);
+    EXPECT_EQ(show(Pal), std::pair(Colour(Pal, 40), Colour(Pal, 41)));
+    EXPECT_NE(show(Pal), show(static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE))));
+}
+
 TEST_P(GdiDibTest, RasterOperationsCombineWithTheDestination) {
     const auto bits = Bits(16, 1, [](int x, int) { return 12 + x * 13; });
     PalDib dib(16, 1);

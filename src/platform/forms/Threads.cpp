@@ -138,6 +138,7 @@ void TThread::Resume() {
     {
         std::lock_guard<std::mutex> lock(FLock);
         FSuspended = false;
+        FWoken = true;
         start = !FStarted;
     }
     FChanged.notify_all();
@@ -151,8 +152,25 @@ void TThread::Suspend() {
 }
 
 void TThread::Terminate() {
-    std::lock_guard<std::mutex> lock(FLock);
-    FTerminated = true;
+    {
+        std::lock_guard<std::mutex> lock(FLock);
+        FTerminated = true;
+    }
+    FChanged.notify_all();
+}
+
+void TThread::Wake() {
+    {
+        std::lock_guard<std::mutex> lock(FLock);
+        FWoken = true;
+    }
+    FChanged.notify_all();
+}
+
+void TThread::WaitForWake() {
+    std::unique_lock<std::mutex> lock(FLock);
+    FChanged.wait(lock, [this] { return FWoken || FTerminated; });
+    FWoken = false;
 }
 
 bool TThread::Suspended() const {

@@ -23,9 +23,11 @@ public:
     TThread(const TThread&) = delete;
     TThread& operator=(const TThread&) = delete;
 
+    // Also ends a WaitForWake of the thread.
     void Resume();
     // The thread stops at its next check of Terminated (or Synchronize) until resumed.
     void Suspend();
+    // Also ends a WaitForWake of the thread.
     void Terminate();
     bool Suspended() const;
     // Waits until Execute has returned; answers ReturnValue. A thread that never ran
@@ -44,6 +46,12 @@ protected:
     // Runs Method on the main thread and waits until it has run; an exception it raises
     // comes back here. Called on the main thread, it runs Method at once.
     void Synchronize(TMethod<> Method);
+    // Read by the thread itself: blocks without waking until Wake, Resume or Terminate is
+    // called. One of them that came since the last wait ends it at once, so a wake given
+    // between the thread's last look at its work and this wait is not lost.
+    void WaitForWake();
+    // Any thread: ends the thread's WaitForWake, or the next one.
+    void Wake();
     uint32_t ReturnValue = 0;
 
 private:
@@ -60,6 +68,7 @@ private:
     bool FSuspended = false;
     bool FTerminated = false;
     bool FFinished = false;
+    bool FWoken = false;
 };
 
 // Main thread only: runs every call that threads handed over and that has not run yet;

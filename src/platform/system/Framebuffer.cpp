@@ -4,6 +4,12 @@
 #include <algorithm>
 #include <cstddef>
 
+namespace {
+int64_t Area(const TRect& R) {
+    return int64_t(R.Right - R.Left) * (R.Bottom - R.Top);
+}
+} // namespace
+
 void TFramebuffer::Resize(int32_t NewWidth, int32_t NewHeight) {
     NewWidth = std::max(NewWidth, 0);
     NewHeight = std::max(NewHeight, 0);
@@ -30,4 +36,27 @@ void TFramebuffer::MarkChanged(const TRect& R) {
         if (c.Left >= r.Left && c.Top >= r.Top && c.Right <= r.Right && c.Bottom <= r.Bottom)
             return;
     Changed.push_back(c);
+}
+
+void TFramebuffer::JoinChanged() {
+    // One join, the first pair found; false when no pair is worth it.
+    const auto joinOne = [this] {
+        for (size_t i = 0; i < Changed.size(); ++i)
+            for (size_t k = i + 1; k < Changed.size(); ++k) {
+                const TRect& a = Changed[i];
+                const TRect& b = Changed[k];
+                const TRect u{std::min(a.Left, b.Left), std::min(a.Top, b.Top),
+                              std::max(a.Right, b.Right), std::max(a.Bottom, b.Bottom)};
+                if (Area(u) > Area(a) + Area(b) + RectCost)
+                    continue;
+                Changed[i] = u;
+                Changed.erase(Changed.begin() + static_cast<ptrdiff_t>(k));
+                return true;
+            }
+        return false;
+    };
+    // A grown rectangle may now be worth joining with one it was not before: every pair is
+    // looked at again after a join. Each join takes a rectangle out, so this ends soon.
+    while (joinOne()) {
+    }
 }

@@ -7,19 +7,45 @@
 
 namespace {
 
+// The pixel map last built, by whichever context: a context lives for one message, so the
+// scene control takes a new one for every frame it shows, with the palette and the colour
+// table of the frame before.
+struct TLastMap {
+    bool Valid = false;
+    TGdiPalette* Palette = nullptr;
+    uint64_t Generation = 0;
+    std::array<uint16_t, 256> Table{};
+    std::array<uint32_t, 256> Map{};
+};
+
+TLastMap& LastMap() {
+    static TLastMap last;
+    return last;
+}
+
 // The pixel map of a colour table in the context's palette, rebuilt only when the table, the
-// palette or a mapped colour changed since it was built.
+// palette or a mapped colour changed since it was built. A palette freed and another made at
+// its address move the generation on, so the address names one palette while it matches.
 const uint32_t* PixelMap(TDeviceContext& dc, const std::array<uint16_t, 256>& table) {
     const TGdiState& s = Gdi();
-    if (!dc.MapValid || dc.MapPalette != dc.Palette || dc.MapGeneration != s.Generation ||
-        dc.MapTable != table) {
+    if (dc.MapValid && dc.MapPalette == dc.Palette && dc.MapGeneration == s.Generation &&
+        dc.MapTable == table)
+        return dc.Map.data();
+    TLastMap& last = LastMap();
+    if (!last.Valid || last.Palette != dc.Palette || last.Generation != s.Generation ||
+        last.Table != table) {
         for (int v = 0; v < 256; ++v)
-            dc.Map[v] = LogicalPixel(*dc.Palette, table[v]);
-        dc.MapTable = table;
-        dc.MapPalette = dc.Palette;
-        dc.MapGeneration = s.Generation;
-        dc.MapValid = true;
+            last.Map[v] = LogicalPixel(*dc.Palette, table[v]);
+        last.Table = table;
+        last.Palette = dc.Palette;
+        last.Generation = s.Generation;
+        last.Valid = true;
     }
+    dc.Map = last.Map;
+    dc.MapTable = table;
+    dc.MapPalette = dc.Palette;
+    dc.MapGeneration = s.Generation;
+    dc.MapValid = true;
     return dc.Map.data();
 }
 

@@ -364,6 +364,7 @@ void PresentChanges() {
         TWindowRec* r = FindRec(h);
         if (r->Native == 0 || !r->Visible || r->Fb.Changed.empty())
             continue;
+        r->Fb.JoinChanged();
         Backend().Present(r->Native, r->Fb.Pixels.data(), r->Fb.Width, r->Fb.Height, r->Fb.Width,
                           r->Fb.Changed.data(), static_cast<int32_t>(r->Fb.Changed.size()));
         r->Fb.Changed.clear();
