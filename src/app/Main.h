@@ -278,6 +278,9 @@ extern bool SceneScaled;
 extern TKX7LayerInfo SceneScale;
 // The exit status of the run: 1 after a set-up that failed.
 extern int32_t ExitStatus;
+// Set only by tests: every frame draws the whole desk, as a drawing that does not track what
+// changed would, so that the pictures of both can be compared.
+extern bool DeskDrawnWhole;
 // The tick's gate and the last animation slot it reached.
 extern bool IdleSeen;
 extern uint32_t LastSlot;

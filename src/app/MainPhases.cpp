@@ -126,13 +126,18 @@ void TFormSS::DrawNotice() {
     screen->Draw(TPoint{x, y}, imgNotices->GetImage(), NoticeRects[k]);
 }
 
+bool DeskDrawnWhole = false;
+
 bool TFormSS::DrawNextFrame(bool DoFlame, bool DoSwing, bool DoClock) {
     TKX7ImageData* screen = ScreenImage();
     if (screen == nullptr)
         return false;
     AnimateScene(screen, DoFlame, DoSwing, DoClock, true);
     DrawNotice();
-    DrawDeskWhereChanged(*this, screen);
+    if (DeskDrawnWhole)
+        DrawDesk(screen, true);
+    else
+        DrawDeskWhereChanged(*this, screen);
     return true;
 }
 

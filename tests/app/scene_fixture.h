@@ -47,7 +47,8 @@ protected:
         Root = Dirs.Data + "/Hearthplay/Vellicort Screen Saver/";
         std::filesystem::create_directories(Root + "dat");
         std::filesystem::create_directories(Root + "mid");
-        std::filesystem::copy_file(BuiltData() + "/dat/quizinfo.dat", Root + "dat/quizinfo.dat");
+        std::filesystem::copy_file(BuiltData() + "/dat/quizinfo.dat", Root + "dat/quizinfo.dat",
+                                   std::filesystem::copy_options::overwrite_existing);
         WritePrefs("");
     }
     void TearDown() override {
@@ -55,6 +56,7 @@ protected:
         FormSS = nullptr;
         if (UnitsUp)
             FinalizeUnits();
+        UnitsUp = false;
         DoneForms();
         ResetSceneGlobals();
         SetArguments({});

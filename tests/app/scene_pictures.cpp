@@ -3,15 +3,11 @@
 // the dark phase, the pages with their dissolves, an hour change of the clock), scaled and
 // unscaled. Every change of the window's picture is hashed with the scene control's image of
 // that moment and its virtual time, and the hashes of each stretch of five seconds must equal
-// those recorded in fixtures/scene_pictures.txt from a drawing that drew the whole desk on
-// every tick. VLS_RECORD_SCENE_PICTURES=FILE writes the lines of this build to FILE instead.
+// those of the same run drawn the straightforward way, with the whole desk on every frame.
 #include "app/scene_fixture.h"
 
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "display/GraphicArea.h"
 #include "imaging/KX7Image.h"
@@ -79,13 +75,14 @@ uint64_t HashImage(TKX7ImageData* Image) {
 class ScenePicturesTest : public SaverTest, public ::testing::WithParamInterface<TPictureRun> {
 protected:
     // "Name Stretch Changes Hash" for each stretch of the run.
-    std::vector<std::string> Record(const TPictureRun& Run) {
+    std::vector<std::string> Record(const TPictureRun& Run, bool WholeDesk) {
         H->SetScreenSize(Run.Width, Run.Height);
         // The hour turns a minute into the run.
         H->SetLocalTime(BackendLocalTime{2026, 12, 14, 14, 59, 0, 0, 1});
         WritePrefs(Run.Prefs);
         // As in a process of its own: the first paint of the process shows nothing.
         FirstPaintDone = false;
+        DeskDrawnWhole = WholeDesk;
         TFormSS& f = Start({"/s"});
         EXPECT_TRUE(f.SceneReady);
         Show();
@@ -132,29 +129,18 @@ protected:
     }
 };
 
-std::vector<std::string> Recorded(const std::string& Name) {
-    std::ifstream in(VLS_TEST_APP_FIXTURES "/scene_pictures.txt");
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind(Name + " ", 0) == 0)
-            lines.push_back(line);
-    return lines;
-}
-
 TEST_P(ScenePicturesTest, EveryPictureAndItsMomentEqualTheWholeDeskDrawing) {
     const TPictureRun& run = GetParam();
-    const std::vector<std::string> lines = Record(run);
-    if (const char* out = std::getenv("VLS_RECORD_SCENE_PICTURES")) {
-        std::ofstream file(out, std::ios::app);
-        for (const std::string& line : lines)
-            file << line << "\n";
-        GTEST_SKIP() << "recorded into " << out;
-    }
-    const std::vector<std::string> expected = Recorded(run.Name);
-    ASSERT_EQ(expected.size(), lines.size()) << "no recorded run " << run.Name;
+    const std::vector<std::string> whole = Record(run, true);
+    // The second run starts as afresh as the first.
+    TearDown();
+    SetUp();
+    const std::vector<std::string> lines = Record(run, false);
+    DeskDrawnWhole = false;
+    ASSERT_EQ(lines.size(), whole.size());
     for (size_t i = 0; i < lines.size(); ++i)
-        ASSERT_EQ(lines[i], expected[i]) << "the pictures differ from " << i * StretchMs / 1000
-                                         << " s on (name, stretch, changes, hash)";
+        ASSERT_EQ(lines[i], whole[i]) << "the pictures differ from " << i * StretchMs / 1000
+                                      << " s on (name, stretch, changes, hash)";
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, ScenePicturesTest, ::testing::ValuesIn(Runs),
