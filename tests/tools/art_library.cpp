@@ -1,8 +1,10 @@
 // The image library the build made, opened with the saver's own library class: every image the
-// saver asks for by name, with its size and transparency, one key index throughout, and the
-// drawing rules the saver relies on (page key, candle mask, glyph cells).
+// saver asks for by name, with its size and transparency, one key index throughout, the drawing
+// rules the saver relies on (page key, candle mask, glyph cells) and what a viewer sees of the
+// cake and the script letters.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +44,24 @@ protected:
         std::vector<uint8_t> px = ImagePixels(*node->Image);
         lib->ReleaseImage(node);
         return px;
+    }
+    // The scene pixels that the first n cake pieces change, drawn as the desk draws them.
+    std::vector<bool> CakeWith(int pieces) {
+        TKX7ImageHeader h;
+        const std::vector<uint8_t> scene = Pixels("scene"), desk = Pixels("desk_gfx", &h);
+        std::vector<bool> cake(scene.size(), false);
+        for (int k = 0; k < pieces; ++k) {
+            const TRect& r = CakeRects[k];
+            for (int y = r.Top; y < r.Bottom; ++y)
+                for (int x = r.Left; x < r.Right; ++x) {
+                    uint8_t p = desk[size_t(y) * h.Width + x];
+                    size_t at = size_t(CakePositions[k].Y + y - r.Top) * 640 +
+                                size_t(CakePositions[k].X + x - r.Left);
+                    if (p != h.TransparentIndex)
+                        cake[at] = p != scene[at];
+                }
+        }
+        return cake;
     }
     std::unique_ptr<TKX7Library> lib;
 };
@@ -162,4 +182,25 @@ TEST_F(ArtLibrary, SlantedLowerCaseBodiesSitInTheMiddleOfTheirSlots) {
         EXPECT_LE(std::abs(left - right), 2)
             << c << ": " << left << " columns before its body, " << right << " after";
     }
+}
+
+// A fresh cake: the outline of all six pieces is one round shape, every row of it centred on the
+// same upright axis (a wedge missing from one side moves the middles of its rows).
+TEST_F(ArtLibrary, TheSixPiecesTogetherAreAWholeRoundCake) {
+    const std::vector<bool> cake = CakeWith(CakePieceCount);
+    std::vector<double> middles;
+    for (int y = 0; y < 480; ++y) {
+        int first = -1, last = -1;
+        for (int x = 0; x < 640; ++x)
+            if (cake[size_t(y) * 640 + x])
+                last = x, first = first < 0 ? x : first;
+        if (first >= 0)
+            middles.push_back((first + last) / 2.0);
+    }
+    ASSERT_GT(middles.size(), 50u) << "rows of cake";
+    std::vector<double> sorted = middles;
+    std::sort(sorted.begin(), sorted.end());
+    const double axis = sorted[sorted.size() / 2];
+    for (size_t row = 0; row < middles.size(); ++row)
+        EXPECT_NEAR(middles[row], axis, 1.5) << "row " << row << " of the cake";
 }
