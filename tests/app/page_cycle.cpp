@@ -270,9 +270,10 @@ TEST_F(PageCycleTest, APageInTheDarkPhaseIsReadOnTheDayBackgroundAndLeavesPhaseZ
     EXPECT_EQ(f.CakePieces, 6);
     // The desk of phase 0 is drawn again when the scene is back.
     TKX7ImageData* desk = f.imgDesk->GetImage();
-    const TPoint cake{CakePositions[1].X + 50, CakePositions[1].Y + 30};
+    // The back of the cake's top, which the later pieces (front, left, bite) leave alone.
+    const TPoint cake{CakePositions[1].X + 60, CakePositions[1].Y + 18};
     EXPECT_EQ(Screen()->GetPixel(cake),
-              desk->GetPixel({CakeRects[1].Left + 50, CakeRects[1].Top + 30}));
+              desk->GetPixel({CakeRects[1].Left + 60, CakeRects[1].Top + 18}));
 }
 
 TEST_F(PageCycleTest, ElevenPagesTakeTheSceneThroughEveryPhase) {

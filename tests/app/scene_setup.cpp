@@ -99,9 +99,10 @@ TEST_F(SaverTest, TheFirstPictureIsTheSceneWithItsDeskAndAHiddenMouseLayer) {
     // The background with the fire baked in, the cake drawn over it.
     TKX7ImageData* scene = f.imgScene->GetImage();
     EXPECT_EQ(screen->GetPixel({10, 10}), scene->GetPixel({10, 10}));
-    const TPoint cake{CakePositions[1].X + 50, CakePositions[1].Y + 30};
+    // The back of the cake's top, which the later pieces (front, left, bite) leave alone.
+    const TPoint cake{CakePositions[1].X + 60, CakePositions[1].Y + 18};
     EXPECT_EQ(screen->GetPixel(cake),
-              desk->GetPixel({CakeRects[1].Left + 50, CakeRects[1].Top + 30}));
+              desk->GetPixel({CakeRects[1].Left + 60, CakeRects[1].Top + 18}));
     EXPECT_NE(MoveTimerThread, nullptr);
 }
 

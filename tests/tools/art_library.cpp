@@ -1,8 +1,10 @@
 // The image library the build made, opened with the saver's own library class: every image the
-// saver asks for by name, with its size and transparency, one key index throughout, and the
-// drawing rules the saver relies on (page key, candle mask, glyph cells).
+// saver asks for by name, with its size and transparency, one key index throughout, the drawing
+// rules the saver relies on (page key, candle mask, glyph cells) and what a viewer sees of the
+// cake and the script letters.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +44,24 @@ protected:
         std::vector<uint8_t> px = ImagePixels(*node->Image);
         lib->ReleaseImage(node);
         return px;
+    }
+    // The scene pixels that the first n cake pieces change, drawn as the desk draws them.
+    std::vector<bool> CakeWith(int pieces) {
+        TKX7ImageHeader h;
+        const std::vector<uint8_t> scene = Pixels("scene"), desk = Pixels("desk_gfx", &h);
+        std::vector<bool> cake(scene.size(), false);
+        for (int k = 0; k < pieces; ++k) {
+            const TRect& r = CakeRects[k];
+            for (int y = r.Top; y < r.Bottom; ++y)
+                for (int x = r.Left; x < r.Right; ++x) {
+                    uint8_t p = desk[size_t(y) * h.Width + x];
+                    size_t at = size_t(CakePositions[k].Y + y - r.Top) * 640 +
+                                size_t(CakePositions[k].X + x - r.Left);
+                    if (p != h.TransparentIndex)
+                        cake[at] = p != scene[at];
+                }
+        }
+        return cake;
     }
     std::unique_ptr<TKX7Library> lib;
 };
@@ -124,42 +144,103 @@ TEST_F(ArtLibrary, GlyphsInkOnlyInsideTheirSlots) {
     }
 }
 
-// The eye spaces letters by their bodies (the ink between baseline and x-height), not by the
-// tails and loops that reach out above and below. The slanted set's lower-case bodies sit in
-// the middle of their slots, so no letter stands apart from its neighbours.
-TEST_F(ArtLibrary, SlantedLowerCaseBodiesSitInTheMiddleOfTheirSlots) {
-    const TKX7FontMetrics& m = FontMetrics17;
-    TKX7ImageHeader h;
-    std::vector<uint8_t> px = Pixels("17co28bp", &h);
-    auto inked = [&](int x, int y) { return px[size_t(y) * h.Width + x] != h.TransparentIndex; };
-    auto slotOf = [](char c) { return int(c) - 32; };
-    // From the x's top down to the baseline is the body band of every lower-case letter; its
-    // middle rows leave out the joins and ears that reach toward the neighbours.
-    const int xs = slotOf('x'), xTop = xs / KX7GlyphsPerRow * m.RowPitch;
-    int xHeightRow = -1;
-    for (int y = xTop; y < xTop + m.ThirdMetric && xHeightRow < 0; ++y)
-        for (int x = m.Glyphs[xs].X; x < m.Glyphs[xs].X + m.Glyphs[xs].Width; ++x)
-            if (inked(x, y)) {
-                xHeightRow = y - xTop;
-                break;
-            }
-    ASSERT_GE(xHeightRow, 0);
-    const int inset = (m.ThirdMetric - xHeightRow) / 6;
-    const int bandTop = xHeightRow + inset, bandBottom = m.ThirdMetric - inset;
-    ASSERT_GT(bandBottom, bandTop);
-    for (char c : std::string("abcdeghkmnopqrsuvwxyz")) {
-        const TKX7Glyph& g = m.Glyphs[slotOf(c)];
-        const int top = slotOf(c) / KX7GlyphsPerRow * m.RowPitch;
-        int first = g.X + g.Width, last = g.X - 1;
-        for (int y = top + bandTop; y < top + bandBottom; ++y)
-            for (int x = g.X; x < g.X + g.Width; ++x)
-                if (inked(x, y)) {
-                    first = std::min(first, x);
-                    last = std::max(last, x);
-                }
-        ASSERT_LE(first, last) << c;
-        const int left = first - g.X, right = g.X + g.Width - 1 - last;
-        EXPECT_LE(std::abs(left - right), 2)
-            << c << ": " << left << " columns before its body, " << right << " after";
+// The cells of the slanted set's dark sheet, a glyph at a time: x from the slot's first ink
+// column, y from the top of its cell.
+struct SlantedSheet {
+    const TKX7FontMetrics& M = FontMetrics17;
+    TKX7ImageHeader H{};
+    std::vector<uint8_t> Px;
+    static int Slot(char c) { return int(c) - 32; }
+    int Width(char c) const { return M.Glyphs[Slot(c)].Width; }
+    bool Inked(char c, int x, int y) const {
+        const TKX7Glyph& g = M.Glyphs[Slot(c)];
+        const int top = Slot(c) / KX7GlyphsPerRow * M.RowPitch;
+        return Px[size_t(top + y) * H.Width + g.X + x] != H.TransparentIndex;
     }
+    // The first row the x inks: the top of the small letters' bodies.
+    int XHeightRow() const {
+        for (int y = 0; y < M.ThirdMetric; ++y)
+            for (int x = 0; x < Width('x'); ++x)
+                if (Inked('x', x, y))
+                    return y;
+        return -1;
+    }
+};
+
+// The eye spaces a word by the bodies of its small letters (the ink between baseline and
+// x-height), not by the tails and loops that reach out above and below. Every small letter of
+// the slanted set keeps about the same margin between its body and its slot's edges, so the
+// gaps between the letters of a word are even.
+TEST_F(ArtLibrary, SlantedSmallLettersKeepEvenMarginsBesideTheirBodies) {
+    SlantedSheet sheet;
+    sheet.Px = Pixels("17co28bp", &sheet.H);
+    const int xHeight = sheet.XHeightRow();
+    ASSERT_GE(xHeight, 0);
+    // The middle rows of the body band leave out the joins and ears that reach sideways.
+    const int inset = (sheet.M.ThirdMetric - xHeight) / 6;
+    const int bandTop = xHeight + inset, bandBottom = sheet.M.ThirdMetric - inset;
+    int least = 1 << 20, most = -1;
+    std::string margins;
+    for (char c = 'a'; c <= 'z'; ++c) {
+        int first = sheet.Width(c), last = -1;
+        for (int y = bandTop; y < bandBottom; ++y)
+            for (int x = 0; x < sheet.Width(c); ++x)
+                if (sheet.Inked(c, x, y))
+                    first = std::min(first, x), last = std::max(last, x);
+        ASSERT_LE(first, last) << c;
+        const int left = first, right = sheet.Width(c) - 1 - last;
+        least = std::min({least, left, right}), most = std::max({most, left, right});
+        margins +=
+            std::string(1, c) + " " + std::to_string(left) + "/" + std::to_string(right) + " ";
+    }
+    EXPECT_LE(most - least, 2) << "columns before/after each body: " << margins;
+}
+
+// The slanted f is plainly an f: a cross-bar at the x-height across two thirds of its slot
+// (the long s has none), and it stands on the line where the j goes below it.
+TEST_F(ArtLibrary, SlantedFHasACrossBarAndStandsOnTheLine) {
+    SlantedSheet sheet;
+    sheet.Px = Pixels("17co28bp", &sheet.H);
+    const int xHeight = sheet.XHeightRow();
+    ASSERT_GE(xHeight, 0);
+    int bar = 0;
+    for (int y = xHeight - 2; y <= xHeight + 4; ++y)
+        for (int x = 0, run = 0; x < sheet.Width('f'); ++x) {
+            run = sheet.Inked('f', x, y) ? run + 1 : 0;
+            bar = std::max(bar, run);
+        }
+    EXPECT_GE(3 * bar, 2 * sheet.Width('f')) << "the longest run of ink at the x-height";
+    auto below = [&](char c) {
+        int rows = 0;
+        for (int y = sheet.M.ThirdMetric + 2; y < sheet.M.CellHeight; ++y)
+            for (int x = 0; x < sheet.Width(c); ++x)
+                if (sheet.Inked(c, x, y)) {
+                    ++rows;
+                    break;
+                }
+        return rows;
+    };
+    EXPECT_EQ(below('f'), 0) << "rows the f inks below the line";
+    EXPECT_GT(below('j'), 3) << "rows the j inks below the line";
+}
+
+// A fresh cake: the outline of all six pieces is one round shape, every row of it centred on the
+// same upright axis (a wedge missing from one side moves the middles of its rows).
+TEST_F(ArtLibrary, TheSixPiecesTogetherAreAWholeRoundCake) {
+    const std::vector<bool> cake = CakeWith(CakePieceCount);
+    std::vector<double> middles;
+    for (int y = 0; y < 480; ++y) {
+        int first = -1, last = -1;
+        for (int x = 0; x < 640; ++x)
+            if (cake[size_t(y) * 640 + x])
+                last = x, first = first < 0 ? x : first;
+        if (first >= 0)
+            middles.push_back((first + last) / 2.0);
+    }
+    ASSERT_GT(middles.size(), 50u) << "rows of cake";
+    std::vector<double> sorted = middles;
+    std::sort(sorted.begin(), sorted.end());
+    const double axis = sorted[sorted.size() / 2];
+    for (size_t row = 0; row < middles.size(); ++row)
+        EXPECT_NEAR(middles[row], axis, 1.5) << "row " << row << " of the cake";
 }

@@ -119,6 +119,13 @@ void DrawBulb(cairo_t* cr, int light, int level, double cx, double cy); // light
 void DrawBulbCell(ArtImage& img, int light, int level, int x0, int y0); // lights.cpp
 void DrawDeskTable(cairo_t* cr);                                        // desk.cpp: table, plate
 
+// Where the cake stands on the plate (the centre of its foot) and how much the desk's depth is
+// foreshortened: a round thing of radius r on the desk shows as an ellipse r wide, r * that high.
+constexpr double CakeCentreX = 380, CakeCentreY = 378, CakeForeshortening = 0.30;
+// The room with the cake as the first n pieces of the desk sheet show it, for n = 0 (no cake)
+// to CakePieceCount (the whole cake); full-colour scene-size pictures (cake.cpp).
+std::vector<ArtImage> DrawCakeStates();
+
 // Where a light's bulb sits in the scene (its centre) and its mask box in the cell.
 constexpr int BulbBoxLeft = 6, BulbBoxTop = 5, BulbBoxSize = 8;
 TPoint BulbCellOrigin(int light);
@@ -129,11 +136,11 @@ std::vector<ArtImage> MakeSceneImages(); // scene, fire, pendulum (scene.cpp)
 std::vector<ArtImage> MakeNightImages(); // darkness, candle, embers (darkness.cpp)
 ArtImage MakeLights();                   // lights.cpp
 std::vector<ArtImage> MakeClocks();      // clocks.cpp
-ArtImage MakeDesk();                     // desk.cpp
-ArtImage MakeNotices();                  // notices.cpp
-ArtImage MakeParchment();                // parchment.cpp
-ArtImage MakeOrnaments();                // ornaments.cpp
-std::vector<ArtImage> MakeFonts();       // fonts.cpp
+ArtImage MakeDesk(const std::vector<ArtImage>& cakeStates); // desk.cpp
+ArtImage MakeNotices();                                     // notices.cpp
+ArtImage MakeParchment();                                   // parchment.cpp
+ArtImage MakeOrnaments();                                   // ornaments.cpp
+std::vector<ArtImage> MakeFonts();                          // fonts.cpp
 
 // The parchment tone that text and ornaments are smoothed against.
 constexpr Rgb ParchmentInk = Hex(0xE9D6A8);

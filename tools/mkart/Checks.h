@@ -6,4 +6,6 @@
 
 #include "palette/Quantise.h"
 
-void CheckArt(const std::vector<ArtImage>& all, const Quantised& q);
+// cakeStates: the pictures of the cake with 0..CakePieceCount pieces (DrawCakeStates).
+void CheckArt(const std::vector<ArtImage>& all, const Quantised& q,
+              const std::vector<ArtImage>& cakeStates);

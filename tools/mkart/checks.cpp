@@ -3,6 +3,7 @@
 // colours after quantising. Includes the quantiser and the art tables.
 #include "Checks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -76,9 +77,45 @@ void CheckGlyphs(const View& v, const TKX7FontMetrics& m) {
     }
 }
 
+// The first n cake pieces over the scene must show the picture of the cake with n pieces, for
+// every n, pixel for pixel once both are in the palette: each piece carries all that it changes.
+void CheckCakeStates(const View& scene, const View& desk, const Palette& pal,
+                     const std::vector<ArtImage>& states) {
+    // Only where the pieces go: the scene has the clock's hands, which the pictures leave out.
+    TRect area{640, 480, 0, 0};
+    for (int k = 0; k < CakePieceCount; ++k) {
+        const TRect& r = CakeRects[k];
+        const TPoint& at = CakePositions[k];
+        area = TRect{std::min(area.Left, at.X), std::min(area.Top, at.Y),
+                     std::max(area.Right, at.X + r.Right - r.Left),
+                     std::max(area.Bottom, at.Y + r.Bottom - r.Top)};
+    }
+    for (int n = 0; n <= CakePieceCount; ++n) {
+        std::vector<uint8_t> shown = *scene.P;
+        for (int k = 0; k < n; ++k) {
+            const TRect& r = CakeRects[k];
+            for (int y = r.Top; y < r.Bottom; ++y)
+                for (int x = r.Left; x < r.Right; ++x)
+                    if (desk.At(x, y) != KeyIndex)
+                        shown[size_t(CakePositions[k].Y + y - r.Top) * 640 + CakePositions[k].X +
+                              x - r.Left] = uint8_t(desk.At(x, y));
+        }
+        const std::vector<uint8_t> want = ReduceToPalette(pal, states[n]);
+        int off = 0;
+        for (int y = area.Top; y < area.Bottom; ++y)
+            for (int x = area.Left; x < area.Right; ++x)
+                off += shown[size_t(y) * 640 + x] != want[size_t(y) * 640 + x];
+        if (off > 0)
+            Fail("desk_gfx: the first " + std::to_string(n) +
+                 " cake pieces over the scene differ from the cake's picture (" +
+                 std::to_string(off) + " pixels)");
+    }
+}
+
 } // namespace
 
-void CheckArt(const std::vector<ArtImage>& all, const Quantised& q) {
+void CheckArt(const std::vector<ArtImage>& all, const Quantised& q,
+              const std::vector<ArtImage>& cakeStates) {
     const Palette& pal = q.Pal;
     // Colours after quantising: no image may drift far from what was drawn.
     for (size_t i = 0; i < all.size(); ++i) {
@@ -129,6 +166,8 @@ void CheckArt(const std::vector<ArtImage>& all, const Quantised& q) {
         for (int m = 0; m < 60; ++m)
             CheckRing(c, ClockFaceRect(m), scene, ClockPosition, false, name);
     }
+
+    CheckCakeStates(scene, Find(all, q, "desk_gfx"), pal, cakeStates);
 
     // Lights: one mask per light through its levels, inside one small box, brighter per level.
     View lights = Find(all, q, "lights");

@@ -1,10 +1,12 @@
 // The six glyph sheets of the page fonts: each glyph of a Debian outline font is fitted to its
 // slot of the shared metric tables (ink inside the slot's width, one background column either
-// side, within the cell), smoothed against the parchment, in dark and in red ink. Includes Art.h.
+// side, within the cell), smoothed against the parchment, in dark and in red ink; the slanted
+// set's small letters are fitted by their bodies, so its words are evenly spaced. Includes Art.h.
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "Art.h"
 
@@ -100,8 +102,8 @@ double FitSize(cairo_t* cr, const FontSheet& f) {
 // The columns, from the pen, that the glyph inks between its baseline and Band above it (the
 // x-height, in the glyph's own unsqueezed rows): the body that the eye spaces by, without the
 // tails and loops that reach out above and below. A slanted glyph placed by its ink box sits
-// off to one side (the d's leaning ascender fills the slot's right, its bowl the left), which
-// opened the gaps of "d egrees" and "Squeak y".
+// off to one side (a leaning stem fills one side of the slot, a bowl the other), so the slanted
+// set's capitals and signs are placed by their bodies (its small letters are fitted below).
 struct Body {
     double Left = 0, Right = 0;
     bool Found = false;
@@ -149,6 +151,150 @@ double CentreBody(const TKX7Glyph& g, const cairo_text_extents_t& e, const Body&
     return ox;
 }
 
+// ---- The small letters of the slanted set ----
+//
+// The eye spaces a word by the bodies of its small letters. The chancery's bodies are narrower
+// than their slots, some far more than others, and its ascenders, loops and tails reach out of
+// them. So each small letter is drawn four times wide into a mask, its body stretched (within
+// bounds) to fill the slot but for an even margin each side, and what reaches out of the body is
+// squeezed into the room left on its side.
+
+constexpr int Fine = 4;             // mask columns per sheet column
+constexpr double BodyMargin = 0.75; // wanted columns between a body and its slot's edge
+constexpr double StretchMin = 0.8, StretchMax = 1.45;
+constexpr double MaxShift = 1.0; // how far off the middle an overhang may push a body
+
+bool IsSmallLetter(uint32_t c) {
+    return (c >= 'a' && c <= 'z') || (c >= 0xDF && c <= 0xFF && c != 0xF7) || c == 0x161;
+}
+
+// A letter four times wide: rows as in the sheet's cell (baseline at the metric's row), the pen
+// at column Pad; Left and Right are the body's columns.
+constexpr int Pad = 16 * Fine;
+struct Mask {
+    int W = 0, H = 0;
+    std::vector<float> A;
+    double BodyLeft = 0, BodyRight = 0, InkLeft = 0, InkRight = 0;
+    float At(int x, int y) const { return A[size_t(y) * W + x]; }
+};
+
+Mask DrawFine(const FontSheet& f, double size, double sy, uint32_t c, double xHeight) {
+    const TKX7FontMetrics& m = *f.Metrics;
+    const int base = m.ThirdMetric;
+    Surface s(Pad * 3, m.CellHeight);
+    SetFace(s.Cr, f, size);
+    cairo_save(s.Cr);
+    // The chancery's k and x end in swashes below the line and its f in a descender as long as
+    // the j's; here they stop at the baseline, as the other letters of their kind do.
+    if (c == 'k' || c == 'x' || c == 'f') {
+        cairo_rectangle(s.Cr, 0, 0, s.W, base + 1);
+        cairo_clip(s.Cr);
+    }
+    cairo_translate(s.Cr, Pad, base);
+    cairo_scale(s.Cr, Fine, sy);
+    cairo_move_to(s.Cr, 0, 0);
+    cairo_set_source_rgb(s.Cr, 1, 1, 1);
+    cairo_show_text(s.Cr, Utf8(c).c_str());
+    cairo_restore(s.Cr);
+    const double band = xHeight * sy;
+    double barLeft = 0, barRight = 0;
+    if (c == 'f') {
+        // The chancery's f has only a nub for a cross-bar; it gets a full one at the x-height,
+        // rising a little to the right like the pen's other strokes, across the stem.
+        s.Flush();
+        const int row = base - int(std::lround(band)) + 1;
+        double sum = 0, n = 0;
+        for (int x = 0; x < s.W; ++x)
+            if ((s.Pixel(x, row) >> 24) > 128)
+                sum += x, ++n;
+        const double stem = n > 0 ? sum / n : Pad;
+        barLeft = stem - 2.6 * Fine, barRight = stem + 3.2 * Fine;
+        cairo_move_to(s.Cr, barLeft, row + 0.6);
+        cairo_line_to(s.Cr, barRight, row - 0.3);
+        cairo_set_line_width(s.Cr, 1.5);
+        cairo_set_source_rgb(s.Cr, 1, 1, 1);
+        cairo_stroke(s.Cr);
+    }
+    s.Flush();
+    Mask k;
+    k.W = s.W, k.H = s.H;
+    k.A.resize(size_t(k.W) * k.H);
+    for (int y = 0; y < k.H; ++y)
+        for (int x = 0; x < k.W; ++x)
+            k.A[size_t(y) * k.W + x] = (s.Pixel(x, y) >> 24) / 255.0f;
+    // The body: what the letter inks in the middle of its x-height (the rows next to the
+    // baseline and the x-height hold joins and ears that reach toward the neighbours), and the
+    // f's cross-bar.
+    const int bandTop = base - int(std::lround(0.85 * band));
+    const int bandBottom = base - int(std::lround(0.15 * band));
+    k.BodyLeft = k.InkLeft = k.W, k.BodyRight = k.InkRight = 0;
+    for (int y = 0; y < k.H; ++y)
+        for (int x = 0; x < k.W; ++x) {
+            float a = k.At(x, y);
+            if (a > 0.05f)
+                k.InkLeft = std::min(k.InkLeft, double(x)),
+                k.InkRight = std::max(k.InkRight, x + 1.0);
+            if (a > 0.4f && y >= bandTop && y < bandBottom)
+                k.BodyLeft = std::min(k.BodyLeft, double(x)),
+                k.BodyRight = std::max(k.BodyRight, x + 1.0);
+        }
+    if (barRight > barLeft)
+        k.BodyLeft = std::min(k.BodyLeft, barLeft), k.BodyRight = std::max(k.BodyRight, barRight);
+    if (k.BodyRight <= k.BodyLeft)
+        k.BodyLeft = k.InkLeft, k.BodyRight = k.InkRight;
+    return k;
+}
+
+// Draws a small letter of a slanted sheet into its slot.
+void DrawSmallLetter(Surface& sheet, const FontSheet& f, double size, double sy, const TKX7Glyph& g,
+                     int top, uint32_t c, double xHeight) {
+    const Mask k = DrawFine(f, size, sy, c, xHeight);
+    const double w = g.Width, body = (k.BodyRight - k.BodyLeft) / Fine;
+    const double s =
+        std::clamp((w - 2 * BodyMargin) / body, StretchMin, std::min(StretchMax, w / body));
+    const double bodyOut = body * s;
+    double left = (w - bodyOut) / 2, right = left;
+    const double needL = (k.BodyLeft - k.InkLeft) / Fine * s,
+                 needR = (k.InkRight - k.BodyRight) / Fine * s;
+    // An overhang longer than its side may push the body a little the other way.
+    if (needL > left && needR < right) {
+        double d = std::min({needL - left, right - needR, MaxShift});
+        left += d, right -= d;
+    } else if (needR > right && needL < left) {
+        double d = std::min({needR - right, left - needL, MaxShift});
+        left -= d, right += d;
+    }
+    const double squeezeL = needL > left ? left / needL : 1,
+                 squeezeR = needR > right ? right / needR : 1;
+    // Sheet column (from the slot's left) to mask column.
+    auto back = [&](double x) {
+        if (x < left)
+            return k.BodyLeft - (left - x) / (s * squeezeL) * Fine;
+        if (x > left + bodyOut)
+            return k.BodyRight + (x - left - bodyOut) / (s * squeezeR) * Fine;
+        return k.BodyLeft + (x - left) / s * Fine;
+    };
+    constexpr int Samples = 16;
+    sheet.Flush();
+    unsigned char* data = cairo_image_surface_get_data(sheet.S);
+    const int stride = cairo_image_surface_get_stride(sheet.S);
+    for (int y = 0; y < k.H; ++y)
+        for (int x = 0; x < g.Width; ++x) {
+            double sum = 0;
+            for (int i = 0; i < Samples; ++i) {
+                double h = back(x + (i + 0.5) / Samples) - 0.5;
+                int h0 = int(std::floor(h));
+                double t = h - h0;
+                auto at = [&](int col) { return col >= 0 && col < k.W ? k.At(col, y) : 0.0f; };
+                sum += at(h0) * (1 - t) + at(h0 + 1) * t;
+            }
+            uint32_t a = uint32_t(std::clamp(sum / Samples, 0.0, 1.0) * 255 + 0.5);
+            *reinterpret_cast<uint32_t*>(data + size_t(top + y) * stride + (g.X + x) * 4) =
+                a << 24 | a << 16 | a << 8 | a;
+        }
+    cairo_surface_mark_dirty(sheet.S);
+}
+
 } // namespace
 
 std::vector<ArtImage> MakeFonts() {
@@ -182,6 +328,11 @@ std::vector<ArtImage> MakeFonts() {
                 sy = std::min(sy, (m.CellHeight - m.ThirdMetric - 0.5) / desc);
             // The ink fills the slot's width, unless that would stretch a narrow glyph out of
             // shape; then it keeps a moderate stretch and sits in the middle.
+            if (f.Slant == CAIRO_FONT_SLANT_ITALIC && IsSmallLetter(SlotChar(slot))) {
+                fprintf(stderr, "%c sy %.3f\n", char(SlotChar(slot)), sy);
+                DrawSmallLetter(s, f, size, sy, g, top, SlotChar(slot), xHeight);
+                continue;
+            }
             double sx = std::min(1.3, (g.Width - 0.15) / e.width);
             double inkLeft = e.x_bearing * sx, inkW = e.width * sx;
             double ox = g.X + (g.Width - inkW) / 2 - inkLeft;

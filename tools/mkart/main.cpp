@@ -23,7 +23,7 @@ void Usage() {
     std::fprintf(stderr, "usage: mkart [--png DIR] [--rgb DIR] [OUTPUT.kx7]\n");
 }
 
-std::vector<ArtImage> DrawAll() {
+std::vector<ArtImage> DrawAll(const std::vector<ArtImage>& cakeStates) {
     std::vector<ArtImage> all;
     auto add = [&](std::vector<ArtImage> v) {
         for (ArtImage& i : v)
@@ -33,7 +33,7 @@ std::vector<ArtImage> DrawAll() {
     add(MakeNightImages());
     all.push_back(MakeLights());
     add(MakeClocks());
-    all.push_back(MakeDesk());
+    all.push_back(MakeDesk(cakeStates));
     all.push_back(MakeNotices());
     all.push_back(MakeParchment());
     all.push_back(MakeOrnaments());
@@ -157,13 +157,14 @@ int main(int argc, char** argv) {
     }
     try {
         auto t0 = std::chrono::steady_clock::now();
-        std::vector<ArtImage> all = DrawAll();
+        std::vector<ArtImage> cakeStates = DrawCakeStates();
+        std::vector<ArtImage> all = DrawAll(cakeStates);
         auto t1 = std::chrono::steady_clock::now();
         if (!rgbDir.empty() && !WriteRgbPreviews(all, rgbDir))
             throw std::runtime_error("cannot write previews to " + rgbDir);
         Quantised q = QuantiseAll(all);
         auto t2 = std::chrono::steady_clock::now();
-        CheckArt(all, q);
+        CheckArt(all, q, cakeStates);
         if (!pngDir.empty() && !WritePalettePreviews(all, q, pngDir))
             throw std::runtime_error("cannot write previews to " + pngDir);
         if (!pngDir.empty() && !WriteComposites(all, q, pngDir))

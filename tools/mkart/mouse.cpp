@@ -181,11 +181,11 @@ void DrawMouseFrame(cairo_t* cr, int frame) {
         }
         break;
     case 11: // nibbling, head down at the cake
-        SideMouse(cr, 463, 370, 1.15, -1, 4, false);
+        SideMouse(cr, 455, 370, 1.15, -1, 4, false);
         break;
     case 12: // head up, chewing a crumb
-        SideMouse(cr, 463, 369, 1.15, -1, -2, false);
-        Ellipse(cr, 443, 363, 2.2, 1.8);
+        SideMouse(cr, 455, 369, 1.15, -1, -2, false);
+        Ellipse(cr, 435, 363, 2.2, 1.8);
         Fill(cr, Hex(0xE0B070));
         break;
     default:

@@ -1,10 +1,20 @@
 // The four notice cards about the maker and its web site, drawn as small framed pictures with
-// lettering; the saver pins one to the wall in some phases. Includes Art.h only.
+// lettering; the saver pins one to the wall in some phases. The lettering keeps a margin inside
+// the card's inner border, and the drawing fails when it does not. Includes Art.h only.
 #include <cmath>
+#include <stdexcept>
+#include <string>
 
 #include "Art.h"
 
 namespace {
+
+// The inner border is the gold line one column wide at 4 pixels from each edge; nothing but the
+// frame may come nearer to it than Margin pixels.
+constexpr int InnerBorder = 4, Margin = 6;
+constexpr int InkLeft = InnerBorder + 1 + Margin, InkRight = NoticeWidth - InnerBorder - 1 - Margin;
+constexpr int InkTop = InnerBorder + 1 + Margin,
+              InkBottom = NoticeHeight - InnerBorder - 1 - Margin;
 
 void Centred(cairo_t* cr, const char* family, cairo_font_slant_t slant, cairo_font_weight_t weight,
              double size, double y, const char* text, Rgb colour) {
@@ -12,10 +22,13 @@ void Centred(cairo_t* cr, const char* family, cairo_font_slant_t slant, cairo_fo
     cairo_set_font_size(cr, size);
     cairo_text_extents_t e;
     cairo_text_extents(cr, text, &e);
-    double s = e.width > 95 ? 95 / e.width : 1; // keep long words inside the card
+    // A line too long for the card is narrowed to fit (a pixel spare each side for the
+    // smoothing) and set a little smaller, so it neither looks squeezed nor gets too small.
+    const double room = InkRight - InkLeft - 2, s = e.width > room ? room / e.width : 1;
+    const double sy = std::sqrt(s);
     cairo_save(cr);
-    cairo_translate(cr, 52.5 - (e.x_bearing + e.width / 2) * s, y);
-    cairo_scale(cr, s, 1);
+    cairo_translate(cr, NoticeWidth / 2.0 - (e.x_bearing + e.width / 2) * s, y);
+    cairo_scale(cr, s, sy);
     cairo_move_to(cr, 0, 0);
     SetColour(cr, colour);
     cairo_show_text(cr, text);
@@ -69,7 +82,8 @@ void Hearth(cairo_t* cr, double cx, double cy) {
     cairo_fill(cr);
 }
 
-void Card(cairo_t* cr, int k) {
+// The card itself: paper, red edge, gold inner border and holly in the top corners.
+void Frame(cairo_t* cr, int k) {
     cairo_save(cr);
     cairo_translate(cr, 0, k * NoticeHeight);
     cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, NoticeHeight);
@@ -83,12 +97,20 @@ void Card(cairo_t* cr, int k) {
     SetColour(cr, Hex(0x8E1A1A));
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
-    cairo_rectangle(cr, 4.5, 4.5, NoticeWidth - 9, NoticeHeight - 9);
+    cairo_rectangle(cr, InnerBorder + 0.5, InnerBorder + 0.5, NoticeWidth - 2 * InnerBorder - 1,
+                    NoticeHeight - 2 * InnerBorder - 1);
     SetColour(cr, Hex(0xC8A050));
     cairo_set_line_width(cr, 1);
     cairo_stroke(cr);
     HollyCorner(cr, 8, 8, 1);
     HollyCorner(cr, NoticeWidth - 8, 8, -1);
+    cairo_restore(cr);
+}
+
+// What the card says, with a little hearth on two of them.
+void Lettering(cairo_t* cr, int k) {
+    cairo_save(cr);
+    cairo_translate(cr, 0, k * NoticeHeight);
     const char* serif = "URW Bookman";
     const char* script = "Z003";
     const Rgb ink = Hex(0x3A2418), red = Hex(0x9E1616), green = Hex(0x2A5A30);
@@ -123,20 +145,43 @@ void Card(cairo_t* cr, int k) {
         Centred(cr, serif, up, norm, 11, 62, "a fresh set of", ink);
         Centred(cr, serif, up, norm, 11, 76, "pages for the", ink);
         Centred(cr, serif, up, norm, 11, 90, "New Year", ink);
-        Hearth(cr, 52.5, 112);
-        Centred(cr, serif, up, bold, 10.5, 142, "hearthplay.example", green);
+        Hearth(cr, 52.5, 111);
+        Centred(cr, serif, up, bold, 10.5, 138, "hearthplay.example", green);
         break;
     }
     cairo_restore(cr);
+}
+
+// Throws when the lettering of a card comes into the margin inside its inner border: there the
+// finished card must be its bare frame.
+void CheckMargins(Surface& frame, Surface& card) {
+    frame.Flush();
+    card.Flush();
+    for (int k = 0; k < NoticeCount; ++k)
+        for (int y = InnerBorder + 1; y < NoticeHeight - InnerBorder - 1; ++y)
+            for (int x = InnerBorder + 1; x < NoticeWidth - InnerBorder - 1; ++x) {
+                if (x >= InkLeft && x < InkRight && y >= InkTop && y < InkBottom)
+                    continue;
+                int at = k * NoticeHeight + y;
+                if (frame.Pixel(x, at) != card.Pixel(x, at))
+                    throw std::runtime_error("notices: card " + std::to_string(k) +
+                                             " letters within " + std::to_string(Margin) +
+                                             " pixels of its inner border at (" +
+                                             std::to_string(x) + ", " + std::to_string(y) + ")");
+            }
 }
 
 } // namespace
 
 ArtImage MakeNotices() {
     ArtImage img("notices", NoticeWidth, NoticeHeight * NoticeCount, false);
-    Surface s(img.W, img.H);
-    for (int k = 0; k < NoticeCount; ++k)
-        Card(s.Cr, k);
-    CopyOpaque(s, 0, 0, img.W, img.H, img, 0, 0);
+    Surface frame(img.W, img.H), card(img.W, img.H);
+    for (int k = 0; k < NoticeCount; ++k) {
+        Frame(frame.Cr, k);
+        Frame(card.Cr, k);
+        Lettering(card.Cr, k);
+    }
+    CheckMargins(frame, card);
+    CopyOpaque(card, 0, 0, img.W, img.H, img, 0, 0);
     return img;
 }

@@ -19,4 +19,6 @@ struct Quantised {
 };
 
 Quantised QuantiseAll(const std::vector<ArtImage>& images);
+// One image in a palette made by QuantiseAll, dithered as QuantiseAll dithers it.
+std::vector<uint8_t> ReduceToPalette(const Palette& p, const ArtImage& img);
 uint32_t PaletteRgb(const Palette& p, int index);

@@ -114,6 +114,44 @@ uint32_t PaletteRgb(const Palette& p, int i) {
     return (uint32_t(p.R[i]) << 16) | (uint32_t(p.G[i]) << 8) | p.B[i];
 }
 
+std::vector<uint8_t> ReduceToPalette(const Palette& p, const ArtImage& img) {
+    std::unordered_map<uint32_t, uint8_t> cache;
+    auto map = [&](int r, int g, int b) {
+        r = std::clamp(r, 0, 255), g = std::clamp(g, 0, 255), b = std::clamp(b, 0, 255);
+        uint32_t key = (uint32_t(r) << 16) | (uint32_t(g) << 8) | uint32_t(b);
+        auto it = cache.find(key);
+        if (it != cache.end())
+            return it->second;
+        uint8_t n = uint8_t(Nearest(r, g, b, p));
+        cache.emplace(key, n);
+        return n;
+    };
+    std::vector<uint8_t> out(img.Rgb.size());
+    for (int y = 0; y < img.H; ++y) {
+        std::vector<const ArtImage::Band*> row;
+        for (const ArtImage::Band& band : img.Bands)
+            if (y >= band.Top && y < band.Bottom)
+                row.push_back(&band);
+        for (int x = 0; x < img.W; ++x) {
+            int dx = 0, dy = 0;
+            for (const ArtImage::Band* band : row)
+                if (x >= band->Left && x < band->Right)
+                    dx = band->DX, dy = band->DY;
+            size_t k = size_t(y) * img.W + x;
+            if (img.Key[k]) {
+                out[k] = KeyIndex;
+                continue;
+            }
+            uint32_t c = img.Rgb[k];
+            int d = 0;
+            if (img.Dither)
+                d = (Bayer[(y + dy) & 3][(x + dx) & 3] - 7) / 3; // about -2..+2
+            out[k] = map(int((c >> 16) & 255) + d, int((c >> 8) & 255) + d, int(c & 255) + d);
+        }
+    }
+    return out;
+}
+
 Quantised QuantiseAll(const std::vector<ArtImage>& images) {
     std::vector<Bin> bins(Levels * Levels * Levels);
     for (const ArtImage& img : images) {
@@ -193,42 +231,7 @@ Quantised QuantiseAll(const std::vector<ArtImage>& images) {
         store();
     }
 
-    std::unordered_map<uint32_t, uint8_t> cache;
-    auto map = [&](int r, int g, int b) {
-        r = std::clamp(r, 0, 255), g = std::clamp(g, 0, 255), b = std::clamp(b, 0, 255);
-        uint32_t key = (uint32_t(r) << 16) | (uint32_t(g) << 8) | uint32_t(b);
-        auto it = cache.find(key);
-        if (it != cache.end())
-            return it->second;
-        uint8_t n = uint8_t(Nearest(r, g, b, p));
-        cache.emplace(key, n);
-        return n;
-    };
-    for (const ArtImage& img : images) {
-        std::vector<uint8_t> out(img.Rgb.size());
-        for (int y = 0; y < img.H; ++y) {
-            std::vector<const ArtImage::Band*> row;
-            for (const ArtImage::Band& band : img.Bands)
-                if (y >= band.Top && y < band.Bottom)
-                    row.push_back(&band);
-            for (int x = 0; x < img.W; ++x) {
-                int dx = 0, dy = 0;
-                for (const ArtImage::Band* band : row)
-                    if (x >= band->Left && x < band->Right)
-                        dx = band->DX, dy = band->DY;
-                size_t k = size_t(y) * img.W + x;
-                if (img.Key[k]) {
-                    out[k] = KeyIndex;
-                    continue;
-                }
-                uint32_t c = img.Rgb[k];
-                int d = 0;
-                if (img.Dither)
-                    d = (Bayer[(y + dy) & 3][(x + dx) & 3] - 7) / 3; // about -2..+2
-                out[k] = map(int((c >> 16) & 255) + d, int((c >> 8) & 255) + d, int(c & 255) + d);
-            }
-        }
-        q.Pixels.push_back(std::move(out));
-    }
+    for (const ArtImage& img : images)
+        q.Pixels.push_back(ReduceToPalette(p, img));
     return q;
 }
