@@ -48,6 +48,11 @@ TEST_F(PlayListTest, OnlyPlainMidiFilesAreListedUnderTheirNamesAsSpelled) {
     EXPECT_EQ(names, (std::vector<std::string>{"Carol", "a", "b"}));
 }
 
+TEST_F(PlayListTest, NamesThatAreNotUtf8AreListedAsTheirOwnBytes) {
+    Touch("No\xEBl.mid");
+    EXPECT_EQ(Next(), "No\xEBl");
+}
+
 TEST_F(PlayListTest, EachPassPlaysEverySongOnceInTheOrderOfItsOwnShuffle) {
     for (const char* n : {"one.mid", "two.mid", "three.mid", "four.mid", "five.mid"})
         Touch(n);
