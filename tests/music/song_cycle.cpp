@@ -18,7 +18,7 @@ public:
     bool MidiAvailable() override { return true; }
     AudioSong LoadSong(const std::string&) override { return 1; }
     void FreeSong(AudioSong) override {}
-    bool PlaySong(AudioSong, std::function<void()>) override {
+    bool PlaySong(AudioSong, std::function<void(bool)>) override {
         throw EOutOfResources(u"no voices left");
     }
     void StopSong() override {}
