@@ -53,6 +53,20 @@ void ProcessPendingMessages() {
     if (Application != nullptr)
         Application->ProcessMessages();
 }
+
+// The play-list song last asked of the player.
+String SongAsked;
+
+// A play-list song that would not play: out of the play list for the rest of the run, and out
+// of the player too, so that a later request without a name cannot bring it back.
+void RefuseSong(TMidiPlayer& P, const String& Name) {
+    RefusePlayListSong(Name);
+    P.SongName.clear();
+}
+
+bool SongStarted(TMidiPlayer& P) {
+    return P.MediaPlayer() != nullptr && P.MediaPlayer()->Mode() == mpPlaying;
+}
 } // namespace
 
 void MusicInit(TComponent* Owner, bool PlayMusic, TNotifyEvent OnSongEnd, const String& Folder) {
@@ -78,6 +92,14 @@ void MusicStart(uint8_t Song) {
             String name;
             GetSongName(Song, name);
             p->Play(name, Song);
+            // A play-list song that does not start is refused, and the next one tried at once,
+            // until one starts or none is left (then slot 1 stays current, silent).
+            while (Song == 1 && !name.empty() && !SongStarted(*p)) {
+                RefuseSong(*p, name);
+                GetSongName(Song, name);
+                p->Play(name, Song);
+            }
+            SongAsked = Song == 1 ? name : String();
             StartSongTimer(Song);
         }
     } catch (...) {
@@ -106,7 +128,13 @@ int16_t MusicSongEnded() {
     if (TMidiPlayer* p = MidiPlayer.load()) {
         const int32_t s = p->Current;
         if (s == 0 || s == 1) {
+            // A song that came to its end without a note (the decoder refused it) is refused
+            // as one that does not start: asked for again it would only end again.
+            const bool failed =
+                p->MediaPlayer() != nullptr && p->MediaPlayer()->NotifyValue() == nvFailure;
             MusicStop();
+            if (failed && s == 1 && !SongAsked.empty())
+                RefuseSong(*p, SongAsked);
             result = static_cast<int16_t>(s);
         }
     }
@@ -163,4 +191,5 @@ int32_t GetSongLength(uint8_t) {
 void MusicDone() {
     EndWatch();
     TPlayerWatch::ForgetPlayer();
+    SongAsked.clear();
 }
