@@ -9,6 +9,8 @@
 #   names    the same with a home folder whose name is Latin-1 (not UTF-8), the user folders
 #            and the application folder under it (the preferences name it in Latin-1), and one
 #            song, named in Cyrillic UTF-8
+#   nodevice /s with music on and no sound device (ALSA without a card): nothing on the
+#            terminal, status 0, and the preferences store the music as off
 set -u
 case_name=$1
 program=$2
@@ -67,6 +69,19 @@ names)
   cp "$VLS_DATA/mid/jingle.mid" "$root/mid/"$'\xd0\xbd\xd0\xbe\xd1\x87\xd1\x8c.mid'
   saver_with_sound
   grep -q $'^PlayMusic=1\r$' "$prefs" || fail "PlayMusic not kept on: $(cat "$prefs")"
+  ;;
+nodevice)
+  printf '' >"$tmp/asound.conf"
+  export SDL_AUDIODRIVER=alsa ALSA_CONFIG_PATH=$tmp/asound.conf
+  "$XCHECK" intern-motif || fail "no display"
+  start /s
+  find_window
+  # Past the first song's due time and the grace ticks after it.
+  sleep 3
+  xdotool windowfocus --sync "$win" key Escape || fail "xdotool could not send the key"
+  expect_exit_0 30
+  [ -s "$tmp/err" ] && fail "the terminal got: $(cat "$tmp/err")"
+  grep -q $'^PlayMusic=0\r$' "$prefs" || fail "PlayMusic not stored off: $(cat "$prefs")"
   ;;
 *)
   fail "unknown case $case_name"

@@ -218,6 +218,19 @@ TEST_F(NoMidiDevice, EveryKindOfMissingSoundIsNoDevice) {
     SetEnvironmentOverride(u"VLSCRSAV_SOUNDFONT", std::nullopt);
 }
 
+TEST_F(NoMidiDevice, TheSoundLibrariesSayNothingOfIt) {
+    // ALSA with no sound card: its configuration names no device at all.
+    TTestFolders::WriteFile(Dirs.Root + "/asound.conf", "");
+    setenv("ALSA_CONFIG_PATH", (Dirs.Root + "/asound.conf").c_str(), 1);
+    UseDriver("alsa");
+    ::testing::internal::CaptureStderr();
+    TMidiPlayer* p = MakePlayer();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    unsetenv("ALSA_CONFIG_PATH");
+    EXPECT_FALSE(p->DevicePresent);
+    EXPECT_EQ(said, "");
+}
+
 TEST_F(NoMidiDevice, APlayerWithoutADeviceLooksAgainOnEachProbe) {
     AddSong("chime", "chime.mid");
     TMidiPlayer* p = MakePlayer();

@@ -1,7 +1,9 @@
 // The audio device and the songs: SDL's own audio device, whose callback renders the run's one
 // FluidSynth synthesizer (SdlSynth.h), and the end of a song reported from that callback on
-// the audio thread. Includes SDL, SdlAudio.h and SdlSynth.h.
+// the audio thread. Includes SDL, the dynamic loader (ALSA's messages), SdlAudio.h and
+// SdlSynth.h.
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstring>
@@ -55,6 +57,19 @@ bool ReadMidiFile(const std::string& Path, std::vector<char>& Bytes) {
             return false;
     }
     return false;
+}
+
+// ALSA's library writes its own complaints (eight lines where there is no sound card) to the
+// terminal unless it is given a handler. SDL loads it by the same name, so the library it
+// gets is this one, kept loaded with the handler in place.
+void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
+void SilenceAlsa() {
+    static void* const alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (alsa == nullptr)
+        return;
+    using THandler = void (*)(const char*, int, const char*, int, const char*, ...);
+    if (auto set = reinterpret_cast<int (*)(THandler)>(dlsym(alsa, "snd_lib_error_set_handler")))
+        set(&QuietAlsa);
 }
 
 class SdlAudio final : public IAudio {
@@ -133,6 +148,7 @@ private:
         Font = FindSoundFont();
         if (!SoundFontReadable(Font))
             return;
+        SilenceAlsa();
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
             return;
         SDL_AudioSpec want{};
