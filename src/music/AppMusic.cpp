@@ -71,6 +71,7 @@ bool SongStarted(TMidiPlayer& P) {
 
 void MusicInit(TComponent* Owner, bool PlayMusic, TNotifyEvent OnSongEnd, const String& Folder) {
     EndWatch();
+    SongAsked.clear();
     auto* player = new TMidiPlayer(Owner, PlayMusic);
     MidiPlayer = player;
     Watch = new TPlayerWatch;

@@ -114,10 +114,13 @@ public:
         {
             std::lock_guard<std::mutex> lock(Lock);
             EndPlayback();
+            const MidiSynth::TState state = Synth->State();
+            if (state == MidiSynth::TState::Failed)
+                return false;
             Playing = Loaded = Song;
             EndAction = std::move(OnEnd);
             // While the sound font still loads, the song starts once it is there.
-            if (Synth->State() == MidiSynth::TState::Ready && !StartLoaded()) {
+            if (state == MidiSynth::TState::Ready && !StartLoaded()) {
                 EndPlayback();
                 return false;
             }
@@ -183,11 +186,14 @@ private:
         Opened = false;
     }
 
-    // On the loader's thread: a song asked for meanwhile starts now. Without a synthesizer it
-    // never sounds and gives no notice, as a song that does not start.
+    // On the loader's thread: a song asked for meanwhile starts now (unless a start after the
+    // load came first). Without a synthesizer it never sounds and gives no notice, as a song
+    // that does not start.
     void FontLoaded() {
         std::lock_guard<std::mutex> lock(Lock);
-        if (Loaded != 0 && (Synth->State() != MidiSynth::TState::Ready || !StartLoaded()))
+        if (Loaded == 0 || Synth->HasSong())
+            return;
+        if (Synth->State() != MidiSynth::TState::Ready || !StartLoaded())
             EndPlayback();
     }
 
