@@ -64,8 +64,11 @@ void RefuseSong(TMidiPlayer& P, const String& Name) {
     P.SongName.clear();
 }
 
+// The current request's song opened and its play was taken. Whether it still plays does not
+// count: one the decoder refuses may have ended already, and its notice refuses it.
 bool SongStarted(TMidiPlayer& P) {
-    return P.MediaPlayer() != nullptr && P.MediaPlayer()->Mode() == mpPlaying;
+    TMediaPlayer* mp = P.MediaPlayer();
+    return mp != nullptr && mp->Tag == P.Current && mp->Mode() != mpNotReady && mp->Error() == 0;
 }
 } // namespace
 

@@ -161,7 +161,7 @@ TEST_F(RealSong, ASongTheDecoderRefusesEndsAtOnceWithAFailureNoticeAndNoSound) {
     TTestFolders::WriteFile(SongDir + "refused.mid", "MThd" + std::string(4000, 'x'));
     TMidiPlayer* p = MakePlayer();
     p->Play(u"refused", 1);
-    ASSERT_EQ(p->MediaPlayer()->Mode(), mpPlaying);
+    ASSERT_NE(p->MediaPlayer()->Mode(), mpNotReady);
     PumpNoticesUntil(1);
     Application->ProcessMessages();
     ASSERT_EQ(Log.Count(), 1u);

@@ -133,7 +133,8 @@ TEST_F(SongCycle, SongsThatWillNotPlayAreRefusedForTheRunAndTheOthersPlayOn) {
     for (int song = 0; song < 4; ++song) {
         StartWhenDue(f);
         asked.push_back(p->SongName);
-        ASSERT_EQ(p->MediaPlayer()->Mode(), mpPlaying) << song;
+        // Open: the refused one may have ended already.
+        ASSERT_NE(p->MediaPlayer()->Mode(), mpNotReady) << song;
         PumpUntil(*H, [&] { return f.MusicStartTime != 0; });
     }
     // The one that does not open was passed over within its request; the refused one ended
