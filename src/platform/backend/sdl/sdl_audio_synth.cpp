@@ -22,8 +22,8 @@ namespace {
 //   up to -36 dB of a carol's power (celesta, bells).
 // - 4th-order interpolation: linear would save 0.16 %, with an error 40 dB below the music.
 constexpr int Polyphony = 128;
-// The loudest carol peaks 0.7 dB below full scale: as loud as the songs have always been
-// without clipping.
+// The loudest carol peaks 0.7 dB below full scale: within 1.2 dB of the loudness the songs
+// always had, without the clipping they had.
 constexpr double Gain = 1.0;
 
 // The synthesizer's messages would go to the user's terminal; a failure shows in the answers
