@@ -53,10 +53,28 @@ void ProcessPendingMessages() {
     if (Application != nullptr)
         Application->ProcessMessages();
 }
+
+// The play-list song last asked of the player.
+String SongAsked;
+
+// A play-list song that would not play: out of the play list for the rest of the run, and out
+// of the player too, so that a later request without a name cannot bring it back.
+void RefuseSong(TMidiPlayer& P, const String& Name) {
+    RefusePlayListSong(Name);
+    P.SongName.clear();
+}
+
+// The current request's song opened and its play was taken. Whether it still plays does not
+// count: one the decoder refuses may have ended already, and its notice refuses it.
+bool SongStarted(TMidiPlayer& P) {
+    TMediaPlayer* mp = P.MediaPlayer();
+    return mp != nullptr && mp->Tag == P.Current && mp->Mode() != mpNotReady && mp->Error() == 0;
+}
 } // namespace
 
 void MusicInit(TComponent* Owner, bool PlayMusic, TNotifyEvent OnSongEnd, const String& Folder) {
     EndWatch();
+    SongAsked.clear();
     auto* player = new TMidiPlayer(Owner, PlayMusic);
     MidiPlayer = player;
     Watch = new TPlayerWatch;
@@ -78,6 +96,14 @@ void MusicStart(uint8_t Song) {
             String name;
             GetSongName(Song, name);
             p->Play(name, Song);
+            // A play-list song that does not start is refused, and the next one tried at once,
+            // until one starts or none is left (then slot 1 stays current, silent).
+            while (Song == 1 && !name.empty() && !SongStarted(*p)) {
+                RefuseSong(*p, name);
+                GetSongName(Song, name);
+                p->Play(name, Song);
+            }
+            SongAsked = Song == 1 ? name : String();
             StartSongTimer(Song);
         }
     } catch (...) {
@@ -106,7 +132,13 @@ int16_t MusicSongEnded() {
     if (TMidiPlayer* p = MidiPlayer.load()) {
         const int32_t s = p->Current;
         if (s == 0 || s == 1) {
+            // A song that came to its end without a note (the decoder refused it) is refused
+            // as one that does not start: asked for again it would only end again.
+            const bool failed =
+                p->MediaPlayer() != nullptr && p->MediaPlayer()->NotifyValue() == nvFailure;
             MusicStop();
+            if (failed && s == 1 && !SongAsked.empty())
+                RefuseSong(*p, SongAsked);
             result = static_cast<int16_t>(s);
         }
     }
@@ -163,4 +195,5 @@ int32_t GetSongLength(uint8_t) {
 void MusicDone() {
     EndWatch();
     TPlayerWatch::ForgetPlayer();
+    SongAsked.clear();
 }

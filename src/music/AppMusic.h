@@ -21,12 +21,14 @@ extern std::atomic<uint32_t> SongTimerID;
 // Makes the player, owned (and its media player parented) by Owner, looking for a device only
 // when PlayMusic; its folder is Folder (the music folder), its end-of-song event OnSongEnd.
 void MusicInit(TComponent* Owner, bool PlayMusic, TNotifyEvent OnSongEnd, const String& Folder);
-// Starts the song of slot Song unless a slot above 0 is current.
+// Starts the song of slot Song unless a slot above 0 is current. A play-list song (slot 1)
+// that does not start is refused for the rest of the run and the next one taken.
 void MusicStart(uint8_t Song);
 // Stops the current song (handling the notice that causes at once) and its timer.
 void MusicStop();
 // For the player's end-of-song notice: the slot that ended (0 or 1), stopped now, or -1 when
-// none was current. Pending messages are handled before it returns.
+// none was current. A play-list song whose notice tells of a failure (it ended without a
+// note) is refused for the rest of the run. Pending messages are handled before it returns.
 int16_t MusicSongEnded();
 // A song was requested and not stopped (not that it sounds).
 bool IsSongPlaying();

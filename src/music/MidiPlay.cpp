@@ -67,11 +67,10 @@ void TMidiPlayer::Play(const String& Name, int32_t Tag) {
         Current = Last;
     } else {
         Current = Tag;
-        if (!Name.empty()) {
-            SongName = ToAnsi(Name);
-            if (SongName.size() > SongNameLimit)
-                SongName.resize(SongNameLimit);
-        }
+        // The name's own bytes, as the folder listing gave them: a name that is not
+        // Windows-1252 text still names its file.
+        if (!Name.empty())
+            SongName = ToUtf8(LeadingCharacters(Name, SongNameLimit));
     }
     if (Tag == -1) {
         StopPlayback();
@@ -86,7 +85,7 @@ void TMidiPlayer::Play(const String& Name, int32_t Tag) {
 }
 
 bool TMidiPlayer::OpenSong() {
-    const String path = Folder + FromAnsi(SongName) + u".mid";
+    const String path = Folder + FromUtf8(SongName) + u".mid";
     try {
         if (!DevicePresent || !Enabled || !FileExists(path))
             return false;

@@ -43,7 +43,8 @@ public:
     // The slot of the latest request, -1 when none (also after a stop). Read by the music
     // code's timer thread, like Enabled.
     std::atomic<int32_t> Current{-1};
-    // The current song's name: at most 8 8-bit characters, no folder, no extension.
+    // The current song's name: at most 8 characters of the file name, no folder, no
+    // extension, as the bytes of the native name.
     std::string SongName;
     std::atomic<bool> Enabled{false};
     bool DevicePresent = false;

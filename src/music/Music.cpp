@@ -2,6 +2,9 @@
 // Includes Music.h, AppMusic.h, the shuffles and the layer's directory listing.
 #include "music/Music.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "foundation/VynRand.h"
 #include "music/AppMusic.h"
 #include "platform/system/Files.h"
@@ -11,11 +14,22 @@ int32_t PlayListIndex = 0;
 String PlayListFolder;
 const char16_t* const SongNames[2] = {u"theme", u""};
 
+namespace {
+// The songs refused in this run, by their names as spelled.
+std::vector<String> Refused;
+
+bool IsRefused(const String& Name) {
+    return std::find(Refused.begin(), Refused.end(), Name) != Refused.end();
+}
+} // namespace
+
 void FillPlayList() {
     TSearchRec f;
     if (FindFirst(PlayListFolder + u"*.mid", faArchive | faReadOnly, f) == 0) {
         do {
-            PlayList->Add(f.Name.substr(0, f.Name.size() - 4));
+            String name = f.Name.substr(0, f.Name.size() - 4);
+            if (!IsRefused(name))
+                PlayList->Add(name);
         } while (FindNext(f) == 0);
     }
     FindClose(f);
@@ -38,9 +52,22 @@ void NextPlayListSong(String& Name) {
     ++PlayListIndex;
 }
 
+void RefusePlayListSong(const String& Name) {
+    if (!IsRefused(Name))
+        Refused.push_back(Name);
+    for (int32_t i = PlayList->Count() - 1; i >= 0; --i) {
+        if (PlayList->Strings(i) != Name)
+            continue;
+        PlayList->Delete(i);
+        if (i < PlayListIndex)
+            --PlayListIndex;
+    }
+}
+
 void InitializeMusic() {
     PlayList = new TStringList;
     PlayListIndex = 0;
+    Refused.clear();
 }
 
 void FinalizeMusic() {
@@ -50,4 +77,5 @@ void FinalizeMusic() {
     PlayList = nullptr;
     PlayListIndex = 0;
     PlayListFolder.clear();
+    Refused.clear();
 }

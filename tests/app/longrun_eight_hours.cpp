@@ -37,7 +37,7 @@ public:
             StopSong();
         FLoaded.erase(Song);
     }
-    bool PlaySong(AudioSong Song, std::function<void()> OnEnd) override {
+    bool PlaySong(AudioSong Song, std::function<void(bool)> OnEnd) override {
         if (FLoaded.count(Song) == 0)
             return false;
         StopSong();
@@ -48,7 +48,7 @@ public:
         FH.At(FH.NowMs() + SongMs, [this, serial, OnEnd] {
             if (serial == FSerial && FPlaying != 0) {
                 FPlaying = 0;
-                OnEnd();
+                OnEnd(true);
             }
         });
         return true;

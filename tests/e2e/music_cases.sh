@@ -6,6 +6,11 @@
 # the build made: app/, dat/, mid/).
 #   saver    /s with music on: sound (not silence) within five seconds of the start; a key
 #            ends it with status 0 and the preferences keep the music on
+#   names    the same with a home folder whose name is Latin-1 (not UTF-8), the user folders
+#            and the application folder under it (the preferences name it in Latin-1), and one
+#            song, named in Cyrillic UTF-8
+#   nodevice /s with music on and no sound device (ALSA without a card): nothing on the
+#            terminal, status 0, and the preferences store the music as off
 set -u
 case_name=$1
 program=$2
@@ -24,8 +29,7 @@ loudest() { # the largest sample (16-bit, signed) written so far, as a magnitude
     awk 'BEGIN { m = 0 } { v = $1 < 0 ? -$1 : $1; if (v > m) m = v } END { print m }'
 }
 
-case $case_name in
-saver)
+saver_with_sound() { # starts /s, hears a song, ends the saver with a key
   "$XCHECK" intern-motif || fail "no display"
   started=$(date +%s%N)
   start /s
@@ -44,7 +48,40 @@ saver)
   sleep 0.5
   xdotool windowfocus --sync "$win" key Escape || fail "xdotool could not send the key"
   expect_exit_0 30
+}
+
+case $case_name in
+saver)
+  saver_with_sound
   grep -q $'^PlayMusic=1\r$' "$prefs" || fail "PlayMusic not kept on: $(cat "$prefs")"
+  ;;
+names)
+  # The same folders, moved under a home named in Latin-1, as the program finds them itself.
+  home=$tmp/$'caf\xe9'
+  mkdir -p "$home/.local/share"
+  mv "$XDG_DATA_HOME/Hearthplay" "$tmp/app" "$home/.local/share/"
+  unset XDG_DATA_HOME
+  export HOME=$home
+  root="$home/.local/share/Hearthplay/Vellicort Screen Saver"
+  prefs="$root/Vellicort Screen Saver.ini"
+  printf '[General]\r\nHomePath=%s\r\nPlayMusic=1\r\nIntervalMode=2\r\n' "$home/.local/share/app" >"$prefs"
+  rm "$root"/mid/*.mid
+  cp "$VLS_DATA/mid/jingle.mid" "$root/mid/"$'\xd0\xbd\xd0\xbe\xd1\x87\xd1\x8c.mid'
+  saver_with_sound
+  grep -q $'^PlayMusic=1\r$' "$prefs" || fail "PlayMusic not kept on: $(cat "$prefs")"
+  ;;
+nodevice)
+  printf '' >"$tmp/asound.conf"
+  export SDL_AUDIODRIVER=alsa ALSA_CONFIG_PATH=$tmp/asound.conf
+  "$XCHECK" intern-motif || fail "no display"
+  start /s
+  find_window
+  # Past the first song's due time and the grace ticks after it.
+  sleep 3
+  xdotool windowfocus --sync "$win" key Escape || fail "xdotool could not send the key"
+  expect_exit_0 30
+  [ -s "$tmp/err" ] && fail "the terminal got: $(cat "$tmp/err")"
+  grep -q $'^PlayMusic=0\r$' "$prefs" || fail "PlayMusic not stored off: $(cat "$prefs")"
   ;;
 *)
   fail "unknown case $case_name"

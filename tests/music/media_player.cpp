@@ -1,6 +1,7 @@
 // The media player's notices and failures, and a real song played to its end through
 // FluidSynth on SDL's disk driver: sound was written and exactly one notice came.
 #include <fstream>
+#include <iterator>
 
 #include "music_testenv.h"
 
@@ -153,6 +154,45 @@ TEST_F(RealSong, PlaysToItsEndWithSoundAndOneNoticeThenTheSameSlotStartsAgain) {
     Application->ProcessMessages();
     EXPECT_EQ(Log.Count(), 2u);
     Application->OnMessage = nullptr;
+}
+
+TEST_F(RealSong, ASongTheDecoderRefusesEndsAtOnceWithAFailureNoticeAndNoSound) {
+    // It starts as a Standard MIDI File does, so the media player opens it and plays it.
+    TTestFolders::WriteFile(SongDir + "refused.mid", "MThd" + std::string(4000, 'x'));
+    TMidiPlayer* p = MakePlayer();
+    p->Play(u"refused", 1);
+    ASSERT_NE(p->MediaPlayer()->Mode(), mpNotReady);
+    PumpNoticesUntil(1);
+    Application->ProcessMessages();
+    ASSERT_EQ(Log.Count(), 1u);
+    EXPECT_EQ(Log.Entries[0].Value, nvFailure);
+    EXPECT_EQ(p->MediaPlayer()->Mode(), mpStopped);
+    // Silence, but for the synthesizer's dither in the one buffer it rendered.
+    std::ifstream in(DiskFile, std::ios::binary);
+    for (int16_t s; in.read(reinterpret_cast<char*>(&s), sizeof s);)
+        ASSERT_LE(std::abs(s), 1);
+}
+
+TEST_F(RealSong, ASongInItsRiffWrappingPlaysToItsEnd) {
+    std::ifstream bare(std::string(VLS_TEST_SONG_DIR) + "/chime.mid", std::ios::binary);
+    const std::string smf((std::istreambuf_iterator<char>(bare)), std::istreambuf_iterator<char>());
+    auto le32 = [](size_t n) {
+        std::string b(4, '\0');
+        for (int i = 0; i < 4; ++i)
+            b[i] = static_cast<char>((n >> (8 * i)) & 0xFF);
+        return b;
+    };
+    // A chunk before the song's, and a song of odd length padded to an even one.
+    const std::string info = "LIST" + le32(4) + "INFO";
+    const std::string body =
+        "RMID" + info + "data" + le32(smf.size()) + smf + std::string(smf.size() % 2, '\0');
+    TTestFolders::WriteFile(SongDir + "wrapped.mid", "RIFF" + le32(body.size()) + body);
+    TMidiPlayer* p = MakePlayer();
+    p->Play(u"wrapped", 1);
+    ASSERT_EQ(p->MediaPlayer()->Mode(), mpPlaying);
+    PumpNoticesUntil(1);
+    ASSERT_EQ(Log.Count(), 1u);
+    EXPECT_EQ(Log.Entries[0].Value, nvSuccessful);
 }
 
 } // namespace

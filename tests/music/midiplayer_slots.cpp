@@ -42,6 +42,33 @@ TEST_F(MidiPlayerSlots, ALongNameIsCutToEightCharacters) {
     EXPECT_EQ(p->MediaPlayer()->Tag, 1);
 }
 
+TEST_F(MidiPlayerSlots, NamesThatAreNotWindows1252TextReachTheirFilesAsTheirOwnBytes) {
+    // A folder in Latin-1 (not UTF-8), and song names in UTF-8 and in Latin-1, as the play
+    // list gets them from the folder listing.
+    const std::string folder = Dirs.Root + "/caf\xE9/";
+    std::filesystem::create_directories(folder);
+    struct {
+        const char* file;  // as stored
+        const char* asked; // the play list's name
+    } cases[] = {
+        {"\xD0\xBD\xD0\xBE\xD1\x87\xD1\x8C.mid", "\xD0\xBD\xD0\xBE\xD1\x87\xD1\x8C"},
+        {"No\xEBl.mid", "No\xEBl"},
+        // Cut at 8 characters, not at 8 bytes.
+        {"\xD1\x80\xD0\xBE\xD0\xB6\xD0\xB4\xD0\xB5\xD1\x81\xD1\x82\xD0\xB2.mid",
+         "\xD1\x80\xD0\xBE\xD0\xB6\xD0\xB4\xD0\xB5\xD1\x81\xD1\x82\xD0\xB2\xD0\xBE"},
+    };
+    TMidiPlayer* p = MakePlayer();
+    p->SetFolder(FromUtf8(folder));
+    for (const auto& c : cases) {
+        AddTestSong(folder, "chime", c.file);
+        p->Play(FromUtf8(c.asked), 1);
+        EXPECT_EQ(p->SongName + ".mid", c.file) << c.file;
+        EXPECT_EQ(ToUtf8(p->MediaPlayer()->FileName), folder + c.file);
+        EXPECT_EQ(p->MediaPlayer()->Mode(), mpPlaying) << c.file;
+        p->Stop();
+    }
+}
+
 TEST_F(MidiPlayerSlots, AnEmptyNamePlaysThePreviousSongUnderTheNewSlot) {
     AddSong("chime", "chime.mid");
     TMidiPlayer* p = MakePlayer();
@@ -189,6 +216,19 @@ TEST_F(NoMidiDevice, EveryKindOfMissingSoundIsNoDevice) {
         H->SetAudio(nullptr);
     }
     SetEnvironmentOverride(u"VLSCRSAV_SOUNDFONT", std::nullopt);
+}
+
+TEST_F(NoMidiDevice, TheSoundLibrariesSayNothingOfIt) {
+    // ALSA with no sound card: its configuration names no device at all.
+    TTestFolders::WriteFile(Dirs.Root + "/asound.conf", "");
+    setenv("ALSA_CONFIG_PATH", (Dirs.Root + "/asound.conf").c_str(), 1);
+    UseDriver("alsa");
+    ::testing::internal::CaptureStderr();
+    TMidiPlayer* p = MakePlayer();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    unsetenv("ALSA_CONFIG_PATH");
+    EXPECT_FALSE(p->DevicePresent);
+    EXPECT_EQ(said, "");
 }
 
 TEST_F(NoMidiDevice, APlayerWithoutADeviceLooksAgainOnEachProbe) {

@@ -1,4 +1,4 @@
-# The music tests: they link the real backend's audio part (SDL2_mixer with FluidSynth, on
+# The music tests: they link the real backend's audio part (FluidSynth into an SDL audio device, on
 # SDL's dummy and disk drivers) and the application, and play short songs of their own that
 # the song tool writes into the build tree; the song cycle also needs the saver's built data.
 vls_test_folder(music DEPS vls_music vls_app vls_audio_sdl)

@@ -1,5 +1,11 @@
 // Music costs the saver no frame: while a song plays, the tick's music step allocates nothing
-// and changes nothing, and no message reaches the main thread before the song's end.
+// and changes nothing, and no message reaches the main thread before the song's end; a song's
+// start and stop take the main thread a sliver of a tick.
+#include <time.h>
+
+#include <cstdlib>
+#include <fstream>
+
 #include "music_testenv.h"
 #include "support/CountingNew.h"
 
@@ -32,6 +38,46 @@ TEST_F(MusicPerf, APlayingSongAddsNoWorkToATick) {
     Application->ProcessMessages();
     Application->OnMessage = nullptr;
     EXPECT_EQ(messages.Count, 0);
+}
+
+double MainThreadMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+class MusicPerfSounding : public MusicTest {
+protected:
+    void SetUp() override { Begin("disk"); }
+    // The disk driver has written a loud sample: the synthesizer is there and sounds.
+    bool Sounding() {
+        std::ifstream in(DiskFile, std::ios::binary);
+        for (int16_t s; in.read(reinterpret_cast<char*>(&s), sizeof s);)
+            if (std::abs(s) > 1000)
+                return true;
+        return false;
+    }
+};
+
+// The sound font loads once, on a thread of its own: neither the first song start (right
+// after the device was found, the font still loading) nor a later one, nor their stops, costs
+// the main thread more than a sliver of a tick. Thread time, not wall time: a loaded machine
+// cannot make it fail.
+TEST_F(MusicPerfSounding, SongStartsAndStopsCostTheMainThreadUnderTenMilliseconds) {
+    AddSong("chime", "chime.mid");
+    AddSong("drone", "drone.mid");
+    TMidiPlayer* p = MakePlayer();
+    for (const char16_t* song : {u"chime", u"drone"}) {
+        const double before = MainThreadMs();
+        p->Play(song, 1);
+        const double started = MainThreadMs();
+        EXPECT_LT(started - before, 10.0) << ToUtf8(song);
+        ASSERT_EQ(p->MediaPlayer()->Mode(), mpPlaying);
+        PumpUntil(*H, [&] { return Sounding(); });
+        const double playing = MainThreadMs();
+        p->Stop();
+        EXPECT_LT(MainThreadMs() - playing, 10.0) << ToUtf8(song);
+    }
 }
 
 } // namespace

@@ -48,6 +48,35 @@ TEST_F(PlayListTest, OnlyPlainMidiFilesAreListedUnderTheirNamesAsSpelled) {
     EXPECT_EQ(names, (std::vector<std::string>{"Carol", "a", "b"}));
 }
 
+TEST_F(PlayListTest, NamesThatAreNotUtf8AreListedAsTheirOwnBytes) {
+    Touch("No\xEBl.mid");
+    EXPECT_EQ(Next(), "No\xEBl");
+}
+
+TEST_F(PlayListTest, ARefusedSongLeavesTheListAndEveryLaterScan) {
+    for (const char* n : {"one.mid", "two.mid", "three.mid"})
+        Touch(n);
+    const std::string first = Next();
+    RefusePlayListSong(FromUtf8(first));
+    std::set<std::string> dealt;
+    for (int i = 0; i < 6; ++i)
+        dealt.insert(Next());
+    EXPECT_EQ(dealt.size(), 2u);
+    EXPECT_EQ(dealt.count(first), 0u);
+    // Refused all, the list is empty; a scan finds none of them again.
+    for (const std::string& n : dealt)
+        RefusePlayListSong(FromUtf8(n));
+    EXPECT_EQ(PlayList->Count(), 0);
+    EXPECT_EQ(Next(), "");
+    EXPECT_EQ(PlayList->Count(), 0);
+    // A new run takes them all again.
+    FinalizeMusic();
+    InitializeMusic();
+    PlayListFolder = FromUtf8(Folder);
+    EXPECT_NE(Next(), "");
+    EXPECT_EQ(PlayList->Count(), 3);
+}
+
 TEST_F(PlayListTest, EachPassPlaysEverySongOnceInTheOrderOfItsOwnShuffle) {
     for (const char* n : {"one.mid", "two.mid", "three.mid", "four.mid", "five.mid"})
         Touch(n);

@@ -2,6 +2,7 @@
 // after the start, the next 2 s after each end-of-song notice, none after a notice the close
 // caused; the music state stored at close; closing deferred while the music code handles
 // messages; and the song timer, which never outlives the player.
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -18,7 +19,7 @@ public:
     bool MidiAvailable() override { return true; }
     AudioSong LoadSong(const std::string&) override { return 1; }
     void FreeSong(AudioSong) override {}
-    bool PlaySong(AudioSong, std::function<void()>) override {
+    bool PlaySong(AudioSong, std::function<void(bool)>) override {
         throw EOutOfResources(u"no voices left");
     }
     void StopSong() override {}
@@ -112,6 +113,58 @@ TEST_F(SongCycle, AnEmptyMusicFolderLeavesSlotOneCurrentAndSilent) {
     EXPECT_TRUE(IsSongPlaying());
     Application->ProcessMessages();
     EXPECT_EQ(f.MusicStartTime, 0u);
+}
+
+// Songs that will not play: one the decoder refuses once it plays (it starts as a Standard
+// MIDI File does, and ends at once without a note), and one that is no MIDI file at all (it
+// does not open).
+void AddSongsThatWillNotPlay(const std::string& Folder) {
+    TTestFolders::WriteFile(Folder + "refused.mid", "MThd" + std::string(4000, 'x'));
+    TTestFolders::WriteFile(Folder + "notes.mid", "Silent night, holy night");
+}
+
+TEST_F(SongCycle, SongsThatWillNotPlayAreRefusedForTheRunAndTheOthersPlayOn) {
+    UseDriver("disk");
+    AddSong("chime");
+    AddSongsThatWillNotPlay(Root + "mid/");
+    TFormSS& f = Start({"/s"});
+    TMidiPlayer* p = MidiPlayer;
+    std::vector<std::string> asked;
+    for (int song = 0; song < 4; ++song) {
+        StartWhenDue(f);
+        asked.push_back(p->SongName);
+        // Open: the refused one may have ended already.
+        ASSERT_NE(p->MediaPlayer()->Mode(), mpNotReady) << song;
+        PumpUntil(*H, [&] { return f.MusicStartTime != 0; });
+    }
+    // The one that does not open was passed over within its request; the refused one ended
+    // with a notice, and the next request came 2 s after it, as after any song.
+    EXPECT_LE(std::count(asked.begin(), asked.end(), "refused"), 1) << asked.size();
+    EXPECT_GE(std::count(asked.begin(), asked.end(), "chime"), 3);
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), "notes"), 0);
+    ASSERT_EQ(PlayList->Count(), 1);
+    EXPECT_EQ(PlayList->Strings(0), u"chime");
+}
+
+TEST_F(SongCycle, WithNoSongThatPlaysTheMusicFallsSilentAndNothingIsTriedAgain) {
+    UseDriver("disk");
+    AddSongsThatWillNotPlay(Root + "mid/");
+    TFormSS& f = Start({"/s"});
+    TMidiPlayer* p = MidiPlayer;
+    StartWhenDue(f);
+    // Only the refused one could start; its end asks for the next song as any end does.
+    EXPECT_EQ(p->SongName, "refused");
+    PumpUntil(*H, [&] { return f.MusicStartTime != 0; });
+    StartWhenDue(f);
+    EXPECT_EQ(p->Current, 1);
+    EXPECT_EQ(p->SongName, "");
+    EXPECT_EQ(p->MediaPlayer()->Mode(), mpNotReady);
+    EXPECT_EQ(PlayList->Count(), 0);
+    Application->ProcessMessages();
+    EXPECT_EQ(f.MusicStartTime, 0u);
+    // Music could play: the next run looks for songs again.
+    f.StoreMusicState();
+    EXPECT_TRUE(Preferences->PlayMusic);
 }
 
 TEST_F(SongCycle, TheMusicStateIsStoredOnlyInSaverMode) {

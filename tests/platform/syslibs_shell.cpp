@@ -41,6 +41,16 @@ TEST(ShellTest, StartsTheOpenerWithTheTargetAsOneArgument) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(TTestFolders::ReadFile(out), "1|./-h|");
 
+    // A document in a folder named in Latin-1, its name read from Windows-1252 text, reaches
+    // the opener as the folder's own bytes.
+    std::filesystem::remove(out);
+    const std::string latin1 = dirs.Root + "/caf\xE9/ReadMe.txt";
+    TTestFolders::WriteFile(latin1, "text");
+    EXPECT_GT(ShellExecute(0, u"open", FromAnsi(latin1), u"", u"", 1 /* SW_SHOWNORMAL */), 32);
+    for (int i = 0; i < 500 && !std::filesystem::exists(out); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(TTestFolders::ReadFile(out), "1|" + latin1 + "|");
+
     // A document that is not there is not found, though the opener exists; a web address is
     // never looked for.
     EXPECT_EQ(ShellExecute(0, u"open", FromUtf8(dirs.Root + "/none.pdf"), u"", u"", 1), SE_ERR_FNF);

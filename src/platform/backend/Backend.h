@@ -86,9 +86,11 @@ public:
     // Stops the song when it sounds, then frees it.
     virtual void FreeSong(AudioSong Song) = 0;
     // Starts Song from its beginning, in place of any other. OnEnd runs once, on the audio
-    // thread, when it plays to its end; never for a song stopped, freed or replaced, and never
-    // after the call that stopped it returned. False when it cannot start.
-    virtual bool PlaySong(AudioSong Song, std::function<void()> OnEnd) = 0;
+    // thread, when it comes to its end: with true when it sounded, false when it ended without
+    // a note (the decoder refused it as it began to read it). Never for a song stopped, freed
+    // or replaced, and never after the call that stopped it returned. False when it cannot
+    // start.
+    virtual bool PlaySong(AudioSong Song, std::function<void(bool Sounded)> OnEnd) = 0;
     virtual void StopSong() = 0;
     // Song was started and has not yet ended or been stopped.
     virtual bool SongPlaying(AudioSong Song) = 0;
@@ -100,7 +102,7 @@ public:
     bool MidiAvailable() override { return false; }
     AudioSong LoadSong(const std::string&) override { return 0; }
     void FreeSong(AudioSong) override {}
-    bool PlaySong(AudioSong, std::function<void()>) override { return false; }
+    bool PlaySong(AudioSong, std::function<void(bool)>) override { return false; }
     void StopSong() override {}
     bool SongPlaying(AudioSong) override { return false; }
 };

@@ -98,9 +98,11 @@ void TMediaPlayer::Play() {
     }
     FNotice->Armed = notify;
     std::shared_ptr<TNotice> notice = FNotice;
-    const bool started = audio.PlaySong(FSong, [notice] {
+    const bool started = audio.PlaySong(FSong, [notice](bool Sounded) {
+        // A song the decoder refused ends as a failed play.
         if (notice->Armed.exchange(false))
-            PostMessage(notice->Window, MM_MCINOTIFY, MCI_NOTIFY_SUCCESSFUL, notice->Device);
+            PostMessage(notice->Window, MM_MCINOTIFY,
+                        Sounded ? MCI_NOTIFY_SUCCESSFUL : MCI_NOTIFY_FAILURE, notice->Device);
     });
     if (!started) {
         FNotice->Armed = false;

@@ -60,6 +60,32 @@ bool StatPath(const std::string& path, struct stat& st) {
     return ::stat(path.c_str(), &st) == 0;
 }
 
+// The native path of FileName where each part that does not exist as its UTF-8 bytes is taken
+// as its Windows-1252 bytes when those name an entry: a part read from Windows-1252 text (an
+// INI file that is not UTF-8, naming a folder in Latin-1) names the entry of its 8-bit bytes,
+// while a part read from a folder listing keeps its own.
+std::string WithEightBitParts(std::u16string_view FileName) {
+    std::string path;
+    struct stat st;
+    for (size_t start = 0; start <= FileName.size();) {
+        const size_t slash = std::min(FileName.find(u'/', start), FileName.size());
+        const std::u16string_view part = FileName.substr(start, slash - start);
+        std::string bytes = ToUtf8(part);
+        const std::string ansi = ToAnsi(part);
+        // Where "?" stands for a character the code page lacks, the 8-bit bytes name nothing.
+        if (ansi != bytes &&
+            std::count(ansi.begin(), ansi.end(), '?') ==
+                std::count(part.begin(), part.end(), u'?') &&
+            !StatPath(path + bytes, st) && StatPath(path + ansi, st))
+            bytes = ansi;
+        path += bytes;
+        if (slash < FileName.size())
+            path += '/';
+        start = slash + 1;
+    }
+    return path;
+}
+
 } // namespace
 
 struct TSearchState {
@@ -72,6 +98,9 @@ std::string NativeFileName(const String& FileName) {
     std::string path = ToUtf8(FileName);
     struct stat st;
     if (path.empty() || StatPath(path, st) || errno != ENOENT)
+        return path;
+    path = WithEightBitParts(FileName);
+    if (StatPath(path, st))
         return path;
     std::string folder, name;
     SplitPath(path, folder, name);

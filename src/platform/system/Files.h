@@ -18,9 +18,11 @@ constexpr int32_t faAnyFile = 0x3F;
 // The answer of a failed attribute query.
 constexpr int32_t faInvalid = -1;
 
-// The native (UTF-8) path for FileName. When the last component does not exist with exactly
-// that case, the one entry of its folder that matches it without regard to ASCII case takes
-// its place (the first in name order if several do); otherwise the name stays as given.
+// The native (UTF-8) path for FileName. When that does not exist, each component that does
+// not exist as its UTF-8 bytes but does as its Windows-1252 bytes (a name read from Windows-1252
+// text) is taken as those. When the last component still does not exist with exactly that
+// case, the one entry of its folder that matches it without regard to ASCII case takes its
+// place (the first in name order if several do); otherwise the name stays as given.
 std::string NativeFileName(const String& FileName);
 
 // True for an existing file that is not a folder.

@@ -1,5 +1,5 @@
 // ShellExecute over posix_spawnp of xdg-open.
-// Includes Shell.h, Text.h and POSIX.
+// Includes Shell.h, Files.h (native names), Text.h and POSIX.
 #include "platform/system/Shell.h"
 
 #include <spawn.h>
@@ -8,6 +8,7 @@
 
 #include <thread>
 
+#include "platform/system/Files.h"
 #include "platform/system/Text.h"
 
 extern char** environ;
@@ -19,7 +20,9 @@ intptr_t Open(const String& Operation, const String& File) {
         return SE_ERR_NOASSOC; // for that verb
     if (File.empty())
         return SE_ERR_FNF;
-    std::string target = ToUtf8(File);
+    // A document's name may come from Windows-1252 text (the application folder in the
+    // preferences): the native name resolves it as a file is opened.
+    std::string target = File.find(u"://") == String::npos ? NativeFileName(File) : ToUtf8(File);
     // The opener starts whether or not a document exists; a missing one is not found.
     if (target.find("://") == std::string::npos && access(target.c_str(), F_OK) != 0)
         return SE_ERR_FNF;

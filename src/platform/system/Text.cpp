@@ -1,4 +1,4 @@
-// Exact Windows-1252 tables and UTF-8/UTF-16 transcoding.
+// Exact Windows-1252 tables and strict UTF-8/UTF-16 transcoding that keeps stray bytes.
 #include "platform/system/Text.h"
 
 #include <algorithm>
@@ -31,6 +31,10 @@ AnsiString ToAnsi(std::u16string_view text) {
             out.push_back(static_cast<char>(c));
             continue;
         }
+        if (IsEscapedByte(c)) {
+            out.push_back(static_cast<char>(c - EscapedByteBase));
+            continue;
+        }
         char mapped = '?';
         for (int i = 0; i < 32; ++i) {
             if (kHigh[i] == c) {
@@ -43,28 +47,53 @@ AnsiString ToAnsi(std::u16string_view text) {
     return out;
 }
 
+namespace {
+
+// The length of the well-formed UTF-8 sequence at the start of S and its code point, or 0
+// when it is not one: shortest forms only, no surrogates, nothing above U+10FFFF.
+size_t Utf8Sequence(std::string_view s, char32_t& cp) {
+    const auto b = static_cast<unsigned char>(s[0]);
+    size_t len = 0;
+    char32_t least = 0;
+    if (b < 0x80) {
+        cp = b;
+        return 1;
+    } else if ((b & 0xE0) == 0xC0) {
+        len = 2, cp = b & 0x1Fu, least = 0x80;
+    } else if ((b & 0xF0) == 0xE0) {
+        len = 3, cp = b & 0x0Fu, least = 0x800;
+    } else if ((b & 0xF8) == 0xF0) {
+        len = 4, cp = b & 0x07u, least = 0x10000;
+    } else {
+        return 0;
+    }
+    if (s.size() < len)
+        return 0;
+    for (size_t k = 1; k < len; ++k) {
+        const auto c = static_cast<unsigned char>(s[k]);
+        if ((c & 0xC0) != 0x80)
+            return 0;
+        cp = (cp << 6) | (c & 0x3Fu);
+    }
+    if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000))
+        return 0;
+    return len;
+}
+
+} // namespace
+
 String FromUtf8(std::string_view s) {
     String out;
     out.reserve(s.size());
     size_t i = 0;
     while (i < s.size()) {
-        auto b = static_cast<unsigned char>(s[i]);
-        char32_t cp = 0xFFFD;
-        size_t len = 1;
-        if (b < 0x80) {
-            cp = b;
-        } else if ((b >> 5) == 6 && i + 1 < s.size()) {
-            cp = ((b & 0x1Fu) << 6) | (static_cast<unsigned char>(s[i + 1]) & 0x3Fu);
-            len = 2;
-        } else if ((b >> 4) == 14 && i + 2 < s.size()) {
-            cp = ((b & 0x0Fu) << 12) | ((static_cast<unsigned char>(s[i + 1]) & 0x3Fu) << 6) |
-                 (static_cast<unsigned char>(s[i + 2]) & 0x3Fu);
-            len = 3;
-        } else if ((b >> 3) == 30 && i + 3 < s.size()) {
-            cp = ((b & 0x07u) << 18) | ((static_cast<unsigned char>(s[i + 1]) & 0x3Fu) << 12) |
-                 ((static_cast<unsigned char>(s[i + 2]) & 0x3Fu) << 6) |
-                 (static_cast<unsigned char>(s[i + 3]) & 0x3Fu);
-            len = 4;
+        char32_t cp = 0;
+        const size_t len = Utf8Sequence(s.substr(i), cp);
+        if (len == 0) {
+            out.push_back(
+                static_cast<char16_t>(EscapedByteBase + static_cast<unsigned char>(s[i])));
+            ++i;
+            continue;
         }
         i += len;
         if (cp >= 0x10000) {
@@ -79,36 +108,15 @@ String FromUtf8(std::string_view s) {
 }
 
 bool IsUtf8(std::string_view s) {
-    size_t i = 0;
-    while (i < s.size()) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        size_t len = 0;
-        char32_t cp = 0, least = 0;
-        if (b < 0x80) {
-            ++i;
-            continue;
-        } else if ((b & 0xE0) == 0xC0) {
-            len = 2, cp = b & 0x1Fu, least = 0x80;
-        } else if ((b & 0xF0) == 0xE0) {
-            len = 3, cp = b & 0x0Fu, least = 0x800;
-        } else if ((b & 0xF8) == 0xF0) {
-            len = 4, cp = b & 0x07u, least = 0x10000;
-        } else {
+    char32_t cp = 0;
+    for (size_t i = 0, len = 0; i < s.size(); i += len)
+        if ((len = Utf8Sequence(s.substr(i), cp)) == 0)
             return false;
-        }
-        if (s.size() - i < len)
-            return false;
-        for (size_t k = 1; k < len; ++k) {
-            const auto c = static_cast<unsigned char>(s[i + k]);
-            if ((c & 0xC0) != 0x80)
-                return false;
-            cp = (cp << 6) | (c & 0x3Fu);
-        }
-        if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000))
-            return false;
-        i += len;
-    }
     return true;
+}
+
+bool IsEscapedByte(char16_t c) {
+    return c >= EscapedByteBase + 0x80 && c <= EscapedByteBase + 0xFF;
 }
 
 std::string ToUtf8(std::u16string_view t) {
@@ -120,6 +128,11 @@ std::string ToUtf8(std::u16string_view t) {
             t[i + 1] < 0xE000) {
             cp = 0x10000 + ((cp - 0xD800) << 10) + (t[i + 1] - 0xDC00);
             ++i;
+        } else if (IsEscapedByte(t[i])) {
+            out.push_back(static_cast<char>(t[i] - EscapedByteBase));
+            continue;
+        } else if (cp >= 0xD800 && cp < 0xE000) {
+            cp = 0xFFFD; // half a pair stands for no character
         }
         if (cp < 0x80) {
             out.push_back(static_cast<char>(cp));
@@ -138,6 +151,16 @@ std::string ToUtf8(std::u16string_view t) {
         }
     }
     return out;
+}
+
+std::u16string_view LeadingCharacters(std::u16string_view Text, size_t Count) {
+    size_t i = 0;
+    for (size_t n = 0; n < Count && i < Text.size(); ++n) {
+        const bool pair = Text[i] >= 0xD800 && Text[i] < 0xDC00 && i + 1 < Text.size() &&
+                          Text[i + 1] >= 0xDC00 && Text[i + 1] < 0xE000;
+        i += pair ? 2 : 1;
+    }
+    return Text.substr(0, i);
 }
 
 String UpperCase(String s) {
