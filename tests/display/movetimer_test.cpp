@@ -4,12 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <set>
 #include <string>
-#include <thread>
 
+#include "../support/ThreadSwitches.h"
 #include "display/MoveTimer.h"
 #include "platform/backend/headless/Headless.h"
 #include "platform/forms/Forms.h"
@@ -49,30 +46,6 @@ TEST_F(MoveTimer, WithoutACallbackItOnlySleepsAndStopsWhenTold) {
     EXPECT_TRUE(worker->Finished());
     EXPECT_FALSE(worker->FatalException);
     delete worker;
-}
-
-// The threads of this process by their ids.
-std::set<std::string> Tasks() {
-    std::set<std::string> ids;
-    for (const auto& e : std::filesystem::directory_iterator("/proc/self/task"))
-        ids.insert(e.path().filename().string());
-    return ids;
-}
-
-// How often the thread gave up the processor of its own accord: every sleep and every wait
-// that blocks counts one.
-long VoluntarySwitches(const std::string& Task) {
-    std::ifstream status("/proc/self/task/" + Task + "/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
-            return std::stol(line.substr(line.find(':') + 1));
-    return -1;
-}
-
-void SpinFor(std::chrono::milliseconds Span) {
-    const auto end = std::chrono::steady_clock::now() + Span;
-    while (std::chrono::steady_clock::now() < end)
-        std::this_thread::yield();
 }
 
 TEST_F(MoveTimer, WithoutACallbackItDoesNotWakeUp) {

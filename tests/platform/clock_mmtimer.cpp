@@ -1,14 +1,18 @@
 // One-shot multimedia timers against the virtual clock: firing on the timer thread, order,
 // kills before, during and from inside a callback, and refusals.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "../support/ThreadSwitches.h"
 #include "platform/backend/headless/Headless.h"
 #include "platform/system/Clock.h"
 #include "platform/system/MMTimer.h"
@@ -87,6 +91,35 @@ TEST_F(MMTimerTest, OneShotFiresOnceInDeadlineOrderOnTheTimerThread) {
     std::lock_guard<std::mutex> lock(R.Lock);
     EXPECT_EQ(R.Fired[1], (std::pair<UINT, DWORD_PTR>{late, 7}));
     EXPECT_EQ(R.Fired.size(), 2u);
+}
+
+// A timer due long from now is waited for in one wait: the timer thread does not wake to look
+// at the clock meanwhile (ten times a second would make three or four here).
+TEST_F(MMTimerTest, ATimerDueLaterIsAwaitedWithoutWakingUp) {
+    const std::set<std::string> before = Tasks();
+    const UINT id = timeSetEvent(60000, 1000, Note, 1, TIME_ONESHOT);
+    ASSERT_NE(id, 0u);
+    // The timer thread is made at the first timer of the process; should an earlier test have
+    // made it, every thread but this one is watched.
+    std::set<std::string> watched;
+    for (const std::string& task : Tasks())
+        if (before.count(task) == 0)
+            watched.insert(task);
+    if (watched.empty()) {
+        watched = Tasks();
+        watched.erase(std::to_string(gettid()));
+    }
+    const auto switches = [&] {
+        long n = 0;
+        for (const std::string& task : watched)
+            n += VoluntarySwitches(task);
+        return n;
+    };
+    SpinFor(std::chrono::milliseconds(20));
+    const long settled = switches();
+    SpinFor(std::chrono::milliseconds(350));
+    EXPECT_LE(switches() - settled, 1);
+    EXPECT_EQ(timeKillEvent(id), TIMERR_NOERROR);
 }
 
 TEST_F(MMTimerTest, KilledTimerNeverFires) {

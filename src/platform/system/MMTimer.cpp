@@ -76,10 +76,9 @@ private:
             const uint64_t now = ClockNowNs();
             if (due->second.DeadlineNs > now) {
                 lock.unlock();
-                // A virtual clock that jumps wakes this wait; a real one runs out with it. The
-                // cap keeps a missed wake-up from holding a timer long.
-                WaitClockChange(
-                    epoch, std::min<int64_t>(int64_t(due->second.DeadlineNs - now), kMaxWaitNs));
+                // A virtual clock that jumps wakes this wait, and so does every timer set
+                // meanwhile; a real one runs out with it.
+                WaitClockChange(epoch, int64_t(due->second.DeadlineNs - now));
                 continue;
             }
             const UINT id = due->first;
@@ -96,7 +95,6 @@ private:
     }
 
     static constexpr int64_t kIdleWaitNs = 3600ll * 1000000000;
-    static constexpr int64_t kMaxWaitNs = 100ll * 1000000;
 
     std::mutex lock_;
     std::condition_variable done_;
