@@ -26,10 +26,8 @@ class LostBackgroundTest : public SaverTest,
 TEST_P(LostBackgroundTest, KeepsTheSceneAsItWasAndItsCloseRules) {
     const TBackgroundCase& c = GetParam();
     TFakeSystem system(Dirs);
-    TFakePasswordState* state = system.Install(VLS_FAKE_PASSWORD_LIB, "PASSWORD.CPL");
+    TFakePasswordState* state = system.SetRefusingPassword();
     ASSERT_NE(state, nullptr);
-    state->Answer = 0;
-    system.WriteRegistry("\"ScreenSaveUsePassword\"=dword:00000001\n");
     WritePrefs(QuickPages);
     TFormSS& f = Start({"/s"});
     Show();

@@ -172,10 +172,8 @@ TEST_F(TickTest, MouseMovementNeverClosesThePreview) {
 
 TEST_F(TickTest, ARefusedCloseLeavesTheSceneRunningAndRestartsTheGraceCount) {
     TFakeSystem system(Dirs);
-    TFakePasswordState* state = system.Install(VLS_FAKE_PASSWORD_LIB, "PASSWORD.CPL");
+    TFakePasswordState* state = system.SetRefusingPassword();
     ASSERT_NE(state, nullptr);
-    state->Answer = 0;
-    system.WriteRegistry("\"ScreenSaveUsePassword\"=dword:00000001\n");
     TFormSS& f = StartShown();
     RunTicks(6);
     H->KeyDown(Window, VK_SPACE);

@@ -89,10 +89,8 @@ TEST_F(SignalEnd, EverySignalEndsTheSettingsBoxWithItsChoicesStored) {
 
 TEST_F(SignalEnd, TheSaverEndsWithoutThePasswordThatAKeyIsAsked) {
     TFakeSystem system(Dirs);
-    TFakePasswordState* state = system.Install(VLS_FAKE_PASSWORD_LIB, "PASSWORD.CPL");
+    TFakePasswordState* state = system.SetRefusingPassword();
     ASSERT_NE(state, nullptr);
-    state->Answer = 0;
-    system.WriteRegistry("\"ScreenSaveUsePassword\"=dword:00000001\n");
     const int status = RunChild(
         {"/s"},
         [](THeadlessBackend& H, std::vector<std::string>&) {

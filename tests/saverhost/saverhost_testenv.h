@@ -58,6 +58,16 @@ public:
         std::filesystem::permissions(Folder_, std::filesystem::perms(0755));
         SetEnvironmentOverride(u"VLSCRSAV_SYSTEM_DIR", FromUtf8(Folder_));
     }
+    // A saver password that the verification refuses: the stand-in library and the user's
+    // setting that asks for it. Nullptr when the library cannot be loaded.
+    TFakePasswordState* SetRefusingPassword() {
+        TFakePasswordState* state = Install(VLS_FAKE_PASSWORD_LIB, "PASSWORD.CPL");
+        if (state == nullptr)
+            return nullptr;
+        state->Answer = 0;
+        WriteRegistry("\"ScreenSaveUsePassword\"=dword:00000001\n");
+        return state;
+    }
     const std::string& Folder() const { return Folder_; }
     void WriteRegistry(const std::string& Values) {
         TTestFolders::WriteFile(Dirs_.Config + "/vlscrsav/user.reg",
