@@ -86,6 +86,24 @@ TEST_F(MessageBoxTest, ItsOwnLineBreaksStayAndAWordWiderThanTheLimitIsCutNotLost
     EXPECT_EQ(rest, path + u" it is");
 }
 
+TEST_F(MessageBoxTest, ButtonCaptionsStandInTheMiddleOfTheirButtons) {
+    const size_t before = H->DrawnTexts.size();
+    H->At(H->NowMs() + 10, [&] { Bounds = H->Find(H->WindowByCaption(u"c"))->Bounds; });
+    PressLater(20, VK_ESCAPE);
+    Application->MessageBox(u"t", u"c", MB_OKCANCEL);
+    std::vector<int32_t> middles;
+    for (size_t i = before; i < H->DrawnTexts.size(); ++i)
+        if (H->DrawnTexts[i] == u"OK" || H->DrawnTexts[i] == u"Cancel")
+            middles.push_back(H->DrawnTextsAt[i].X + Width(H->DrawnTexts[i]) / 2);
+    // The box may be painted more than once: its last picture counts.
+    ASSERT_GE(middles.size(), 2u);
+    middles.erase(middles.begin(), middles.end() - 2);
+    // Two buttons of one width side by side in the middle of the box: their captions' middles
+    // a button and a gap apart, and as far from the box's middle on either side.
+    EXPECT_NEAR(middles[1] - middles[0], 84 + 10, 1);
+    EXPECT_NEAR(middles[0] + middles[1], Bounds.Right - Bounds.Left, 2);
+}
+
 TEST_F(MessageBoxTest, AKeyHeldFromBeforeTheBoxDoesNotAnswerIt) {
     bool upAfterRepeats = false;
     H->At(H->NowMs() + 10, [&] {

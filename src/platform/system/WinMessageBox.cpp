@@ -119,7 +119,8 @@ void DrawBox(HWND hWnd, TBox& Box) {
         if (static_cast<int>(i) == Box.Default)
             FrameSolidRect(dc, TRect{r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1},
                            RGB(0, 0, 0));
-        DrawText(fb, r.Left + 10, r.Top + 5, Plain(Box.Buttons[i].Label), r);
+        const String label = Plain(Box.Buttons[i].Label);
+        DrawText(fb, r.Left + (r.Right - r.Left - TextWidth(label)) / 2, r.Top + 5, label, r);
     }
     DeleteFramebufferDC(dc);
 }

@@ -102,7 +102,8 @@ public:
     uint32_t ScreenPixel(NativeWindow W, int32_t X, int32_t Y) const;
 
     bool CursorVisible = true;
-    std::vector<String> DrawnTexts; // every text the layer drew, in order
+    std::vector<String> DrawnTexts;   // every text the layer drew, in order
+    std::vector<TPoint> DrawnTextsAt; // where each of them went in its framebuffer
     // Called after every present with the window as it is then: a test sees each picture that
     // reached the display, not only the last.
     std::function<void(NativeWindow, const Window&)> OnPresent;

@@ -131,11 +131,13 @@ bool THeadlessBackend::RaiseForeignWindow(ForeignWindow F) {
 TPoint THeadlessBackend::DrawUiText(uint32_t* Pixels, int32_t Width, int32_t Height, int32_t Stride,
                                     const TRect& Clip, int32_t X, int32_t Y, const String& Text,
                                     int32_t Size, uint32_t Colour) {
-    (void)Pixels, (void)Width, (void)Height, (void)Stride, (void)Clip, (void)X, (void)Y;
-    (void)Colour;
-    // No fonts here: nothing is drawn, the text is recorded (a measure is not a drawing).
-    if (Pixels != nullptr)
+    (void)Pixels, (void)Width, (void)Height, (void)Stride, (void)Clip, (void)Colour;
+    // No fonts here: nothing is drawn, the text and its place are recorded (a measure is not a
+    // drawing).
+    if (Pixels != nullptr) {
         DrawnTexts.push_back(Text);
+        DrawnTextsAt.push_back(TPoint{X, Y});
+    }
     int32_t lines = 1, longest = 0;
     TextLineCounts(Text, lines, longest);
     return TPoint{longest * Size * 6 / 10, lines * Size * 5 / 4};
