@@ -1,5 +1,6 @@
 // Opening and closing the display, the screen, the mouse, the cursor and the time sources.
-// Includes SDL and the standard library.
+// Includes SDL, Xlib (to close and sync the connections at the end), POSIX and the standard
+// library.
 #include "platform/backend/sdl/SdlBackend.h"
 
 #include <X11/Xlib.h>

@@ -1,6 +1,7 @@
 // Windows of the display that are not ours: the preview parent our window moves into, its
 // size, and top-level windows found by caption; the X11 error handlers, the end of the process
-// when the display is lost among them. Xlib is used here and nowhere else.
+// when the display is lost among them. The rest of the backend uses Xlib only to close and
+// sync its connections at the end and to hint a dialog's window.
 // Includes SDL, Xlib, POSIX and the standard library.
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/system/Text.h"
