@@ -13,15 +13,22 @@ namespace {
 // Chosen by rendering the sixteen carols on FluidR3 GM as fast as it goes, each setting
 // against FluidSynth's defaults (256 voices, reverb and chorus on, 4th-order interpolation),
 // in the share of one core that rendering takes in real time (1.19 % with the defaults):
-// - 128 voices: the carols need 112 at most, so the sound is the same to the bit; 256 cost
-//   2 MiB more. 64 would save another 0.01 % and steal voices (a difference 64 dB down).
+// - 64 voices: the carols hold up to 118 at once, nearly all of them the release tails of
+//   chords repeated on slow strings, which ring for seconds under the next chord. At 64 the
+//   oldest tails give way (FluidSynth takes released voices first, the oldest of them): the
+//   carols cost 1.07 % on average instead of 1.16 % at 128, the heaviest 1.19 % instead of
+//   1.46 %, and the sound differs by a signal 64-90 dB below the music (37 dB below it in
+//   the worst 50 ms). 48 voices would save 0.14 % more, with a difference 53 dB below.
 // - chorus off: the carols ask for none, so the sound is the same to the bit; it saves 0.03 %.
 // - reverb on: the carols ask for it, and without it the sound differs by a signal only
-//   14 dB below the music; it costs 0.14 %.
-// - 44 100 Hz: 22 050 Hz would halve the cost, and lose the band above 11 kHz, which holds
-//   up to -36 dB of a carol's power (celesta, bells).
-// - 4th-order interpolation: linear would save 0.16 %, with an error 40 dB below the music.
-constexpr int Polyphony = 128;
+//   14 dB below the music; it costs 0.13 %.
+// - 44 100 Hz: 32 000 Hz would save a quarter, lose the band above 16 kHz (up to -49 dB of a
+//   carol's power) and dull the band above 14.4 kHz, where the voices' filter (at most 0.45
+//   times the rate) would begin; 22 050 Hz would halve the cost and lose the band above
+//   11 kHz, which holds up to -36 dB of a carol's power (celesta, bells).
+// - 4th-order interpolation: linear would save 0.15 %, and raise the bands above 12.5 kHz
+//   by up to 11 dB with the aliases of the bells.
+constexpr int Polyphony = 64;
 // The loudest carol peaks 0.7 dB below full scale: within 1.2 dB of the loudness the songs
 // always had, without the clipping they had.
 constexpr double Gain = 1.0;
