@@ -326,13 +326,12 @@ std::vector<ArtImage> MakeFonts() {
                 sy = std::min(sy, (m.ThirdMetric - 0.5) / asc);
             if (desc > m.CellHeight - m.ThirdMetric - 0.5)
                 sy = std::min(sy, (m.CellHeight - m.ThirdMetric - 0.5) / desc);
-            // The ink fills the slot's width, unless that would stretch a narrow glyph out of
-            // shape; then it keeps a moderate stretch and sits in the middle.
             if (f.Slant == CAIRO_FONT_SLANT_ITALIC && IsSmallLetter(SlotChar(slot))) {
-                fprintf(stderr, "%c sy %.3f\n", char(SlotChar(slot)), sy);
                 DrawSmallLetter(s, f, size, sy, g, top, SlotChar(slot), xHeight);
                 continue;
             }
+            // The ink fills the slot's width, unless that would stretch a narrow glyph out of
+            // shape; then it keeps a moderate stretch and sits in the middle.
             double sx = std::min(1.3, (g.Width - 0.15) / e.width);
             double inkLeft = e.x_bearing * sx, inkW = e.width * sx;
             double ox = g.X + (g.Width - inkW) / 2 - inkLeft;
