@@ -1,7 +1,8 @@
 // The six glyph sheets of the page fonts: each glyph of a Debian outline font is fitted to its
 // slot of the shared metric tables (ink inside the slot's width, one background column either
 // side, within the cell), smoothed against the parchment, in dark and in red ink; the slanted
-// set's small letters are fitted by their bodies, so its words are evenly spaced. Includes Art.h.
+// set's small letters are fitted by their bodies, so its words are evenly spaced. Includes Art.h
+// and BodyStretch.h.
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "Art.h"
+#include "BodyStretch.h"
 
 namespace {
 
@@ -159,9 +161,7 @@ double CentreBody(const TKX7Glyph& g, const cairo_text_extents_t& e, const Body&
 // bounds) to fill the slot but for an even margin each side, and what reaches out of the body is
 // squeezed into the room left on its side.
 
-constexpr int Fine = 4;             // mask columns per sheet column
-constexpr double BodyMargin = 0.75; // wanted columns between a body and its slot's edge
-constexpr double StretchMin = 0.8, StretchMax = 1.45;
+constexpr int Fine = 4;          // mask columns per sheet column
 constexpr double MaxShift = 1.0; // how far off the middle an overhang may push a body
 
 bool IsSmallLetter(uint32_t c) {
@@ -250,8 +250,7 @@ void DrawSmallLetter(Surface& sheet, const FontSheet& f, double size, double sy,
                      int top, uint32_t c, double xHeight) {
     const Mask k = DrawFine(f, size, sy, c, xHeight);
     const double w = g.Width, body = (k.BodyRight - k.BodyLeft) / Fine;
-    const double s =
-        std::clamp((w - 2 * BodyMargin) / body, StretchMin, std::min(StretchMax, w / body));
+    const double s = BodyStretch(w, body);
     const double bodyOut = body * s;
     double left = (w - bodyOut) / 2, right = left;
     const double needL = (k.BodyLeft - k.InkLeft) / Fine * s,
