@@ -111,6 +111,23 @@ struct Body {
     bool Found = false;
 };
 
+// The columns inked in the middle of a body band, the `band` rows above the baseline row `base`
+// of a w x h picture: the rows next to the baseline and the x-height hold the joins and ears
+// that reach into the next letter's room. `inked(x, y)` says whether a pixel counts.
+template <class Inked> Body BandColumns(int w, int h, int base, double band, const Inked& inked) {
+    Body b;
+    const int top = base - int(std::lround(0.85 * band));
+    const int bottom = base - int(std::lround(0.15 * band));
+    for (int y = std::max(0, top); y < std::min(h, bottom); ++y)
+        for (int x = 0; x < w; ++x)
+            if (inked(x, y)) {
+                b.Left = b.Found ? std::min(b.Left, double(x)) : x;
+                b.Right = b.Found ? std::max(b.Right, x + 1.0) : x + 1;
+                b.Found = true;
+            }
+    return b;
+}
+
 Body BodyOf(const FontSheet& f, double size, const std::string& text, double band) {
     constexpr int pad = 40, base = 60;
     Surface scratch(160, 100);
@@ -119,19 +136,10 @@ Body BodyOf(const FontSheet& f, double size, const std::string& text, double ban
     cairo_set_source_rgb(scratch.Cr, 1, 1, 1);
     cairo_show_text(scratch.Cr, text.c_str());
     scratch.Flush();
-    Body b;
-    // The rows next to the baseline and the x-height hold the joins and ears that reach into
-    // the next letter's room; the middle of the band is the body.
-    const int top = base - static_cast<int>(std::lround(0.85 * band));
-    const int bottom = base - static_cast<int>(std::lround(0.15 * band));
-    for (int y = std::max(0, top); y < bottom; ++y)
-        for (int x = 0; x < scratch.W; ++x)
-            if ((scratch.Pixel(x, y) >> 24) > 100) {
-                const double rel = x - pad;
-                b.Left = b.Found ? std::min(b.Left, rel) : rel;
-                b.Right = b.Found ? std::max(b.Right, rel + 1) : rel + 1;
-                b.Found = true;
-            }
+    Body b = BandColumns(scratch.W, scratch.H, base, band,
+                         [&](int x, int y) { return (scratch.Pixel(x, y) >> 24) > 100; });
+    if (b.Found)
+        b.Left -= pad, b.Right -= pad;
     return b;
 }
 
@@ -219,25 +227,19 @@ Mask DrawFine(const FontSheet& f, double size, double sy, uint32_t c, double xHe
     Mask k;
     k.W = s.W, k.H = s.H;
     k.A.resize(size_t(k.W) * k.H);
-    for (int y = 0; y < k.H; ++y)
-        for (int x = 0; x < k.W; ++x)
-            k.A[size_t(y) * k.W + x] = (s.Pixel(x, y) >> 24) / 255.0f;
-    // The body: what the letter inks in the middle of its x-height (the rows next to the
-    // baseline and the x-height hold joins and ears that reach toward the neighbours), and the
-    // f's cross-bar.
-    const int bandTop = base - int(std::lround(0.85 * band));
-    const int bandBottom = base - int(std::lround(0.15 * band));
-    k.BodyLeft = k.InkLeft = k.W, k.BodyRight = k.InkRight = 0;
+    k.InkLeft = k.W, k.InkRight = 0;
     for (int y = 0; y < k.H; ++y)
         for (int x = 0; x < k.W; ++x) {
-            float a = k.At(x, y);
+            const float a = (s.Pixel(x, y) >> 24) / 255.0f;
+            k.A[size_t(y) * k.W + x] = a;
             if (a > 0.05f)
                 k.InkLeft = std::min(k.InkLeft, double(x)),
                 k.InkRight = std::max(k.InkRight, x + 1.0);
-            if (a > 0.4f && y >= bandTop && y < bandBottom)
-                k.BodyLeft = std::min(k.BodyLeft, double(x)),
-                k.BodyRight = std::max(k.BodyRight, x + 1.0);
         }
+    // The body: what the letter inks in the middle of its x-height, and the f's cross-bar.
+    const Body b =
+        BandColumns(k.W, k.H, base, band, [&](int x, int y) { return k.At(x, y) > 0.4f; });
+    k.BodyLeft = b.Found ? b.Left : k.W, k.BodyRight = b.Found ? b.Right : 0;
     if (barRight > barLeft)
         k.BodyLeft = std::min(k.BodyLeft, barLeft), k.BodyRight = std::max(k.BodyRight, barRight);
     if (k.BodyRight <= k.BodyLeft)
