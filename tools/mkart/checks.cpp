@@ -90,6 +90,7 @@ void CheckCakeStates(const View& scene, const View& desk, const Palette& pal,
                      std::max(area.Right, at.X + r.Right - r.Left),
                      std::max(area.Bottom, at.Y + r.Bottom - r.Top)};
     }
+    PaletteCache cache;
     for (int n = 0; n <= CakePieceCount; ++n) {
         std::vector<uint8_t> shown = *scene.P;
         for (int k = 0; k < n; ++k) {
@@ -100,7 +101,7 @@ void CheckCakeStates(const View& scene, const View& desk, const Palette& pal,
                         shown[size_t(CakePositions[k].Y + y - r.Top) * 640 + CakePositions[k].X +
                               x - r.Left] = uint8_t(desk.At(x, y));
         }
-        const std::vector<uint8_t> want = ReduceToPalette(pal, states[n]);
+        const std::vector<uint8_t> want = ReduceToPalette(pal, states[n], cache);
         int off = 0;
         for (int y = area.Top; y < area.Bottom; ++y)
             for (int x = area.Left; x < area.Right; ++x)

@@ -1,7 +1,8 @@
 // The six glyph sheets of the page fonts: each glyph of a Debian outline font is fitted to its
 // slot of the shared metric tables (ink inside the slot's width, one background column either
 // side, within the cell), smoothed against the parchment, in dark and in red ink; the slanted
-// set's small letters are fitted by their bodies, so its words are evenly spaced. Includes Art.h.
+// set's small letters are fitted by their bodies, so its words are evenly spaced. Includes Art.h
+// and BodyStretch.h.
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "Art.h"
+#include "BodyStretch.h"
 
 namespace {
 
@@ -109,6 +111,23 @@ struct Body {
     bool Found = false;
 };
 
+// The columns inked in the middle of a body band, the `band` rows above the baseline row `base`
+// of a w x h picture: the rows next to the baseline and the x-height hold the joins and ears
+// that reach into the next letter's room. `inked(x, y)` says whether a pixel counts.
+template <class Inked> Body BandColumns(int w, int h, int base, double band, const Inked& inked) {
+    Body b;
+    const int top = base - int(std::lround(0.85 * band));
+    const int bottom = base - int(std::lround(0.15 * band));
+    for (int y = std::max(0, top); y < std::min(h, bottom); ++y)
+        for (int x = 0; x < w; ++x)
+            if (inked(x, y)) {
+                b.Left = b.Found ? std::min(b.Left, double(x)) : x;
+                b.Right = b.Found ? std::max(b.Right, x + 1.0) : x + 1;
+                b.Found = true;
+            }
+    return b;
+}
+
 Body BodyOf(const FontSheet& f, double size, const std::string& text, double band) {
     constexpr int pad = 40, base = 60;
     Surface scratch(160, 100);
@@ -117,19 +136,10 @@ Body BodyOf(const FontSheet& f, double size, const std::string& text, double ban
     cairo_set_source_rgb(scratch.Cr, 1, 1, 1);
     cairo_show_text(scratch.Cr, text.c_str());
     scratch.Flush();
-    Body b;
-    // The rows next to the baseline and the x-height hold the joins and ears that reach into
-    // the next letter's room; the middle of the band is the body.
-    const int top = base - static_cast<int>(std::lround(0.85 * band));
-    const int bottom = base - static_cast<int>(std::lround(0.15 * band));
-    for (int y = std::max(0, top); y < bottom; ++y)
-        for (int x = 0; x < scratch.W; ++x)
-            if ((scratch.Pixel(x, y) >> 24) > 100) {
-                const double rel = x - pad;
-                b.Left = b.Found ? std::min(b.Left, rel) : rel;
-                b.Right = b.Found ? std::max(b.Right, rel + 1) : rel + 1;
-                b.Found = true;
-            }
+    Body b = BandColumns(scratch.W, scratch.H, base, band,
+                         [&](int x, int y) { return (scratch.Pixel(x, y) >> 24) > 100; });
+    if (b.Found)
+        b.Left -= pad, b.Right -= pad;
     return b;
 }
 
@@ -159,9 +169,7 @@ double CentreBody(const TKX7Glyph& g, const cairo_text_extents_t& e, const Body&
 // bounds) to fill the slot but for an even margin each side, and what reaches out of the body is
 // squeezed into the room left on its side.
 
-constexpr int Fine = 4;             // mask columns per sheet column
-constexpr double BodyMargin = 0.75; // wanted columns between a body and its slot's edge
-constexpr double StretchMin = 0.8, StretchMax = 1.45;
+constexpr int Fine = 4;          // mask columns per sheet column
 constexpr double MaxShift = 1.0; // how far off the middle an overhang may push a body
 
 bool IsSmallLetter(uint32_t c) {
@@ -219,25 +227,19 @@ Mask DrawFine(const FontSheet& f, double size, double sy, uint32_t c, double xHe
     Mask k;
     k.W = s.W, k.H = s.H;
     k.A.resize(size_t(k.W) * k.H);
-    for (int y = 0; y < k.H; ++y)
-        for (int x = 0; x < k.W; ++x)
-            k.A[size_t(y) * k.W + x] = (s.Pixel(x, y) >> 24) / 255.0f;
-    // The body: what the letter inks in the middle of its x-height (the rows next to the
-    // baseline and the x-height hold joins and ears that reach toward the neighbours), and the
-    // f's cross-bar.
-    const int bandTop = base - int(std::lround(0.85 * band));
-    const int bandBottom = base - int(std::lround(0.15 * band));
-    k.BodyLeft = k.InkLeft = k.W, k.BodyRight = k.InkRight = 0;
+    k.InkLeft = k.W, k.InkRight = 0;
     for (int y = 0; y < k.H; ++y)
         for (int x = 0; x < k.W; ++x) {
-            float a = k.At(x, y);
+            const float a = (s.Pixel(x, y) >> 24) / 255.0f;
+            k.A[size_t(y) * k.W + x] = a;
             if (a > 0.05f)
                 k.InkLeft = std::min(k.InkLeft, double(x)),
                 k.InkRight = std::max(k.InkRight, x + 1.0);
-            if (a > 0.4f && y >= bandTop && y < bandBottom)
-                k.BodyLeft = std::min(k.BodyLeft, double(x)),
-                k.BodyRight = std::max(k.BodyRight, x + 1.0);
         }
+    // The body: what the letter inks in the middle of its x-height, and the f's cross-bar.
+    const Body b =
+        BandColumns(k.W, k.H, base, band, [&](int x, int y) { return k.At(x, y) > 0.4f; });
+    k.BodyLeft = b.Found ? b.Left : k.W, k.BodyRight = b.Found ? b.Right : 0;
     if (barRight > barLeft)
         k.BodyLeft = std::min(k.BodyLeft, barLeft), k.BodyRight = std::max(k.BodyRight, barRight);
     if (k.BodyRight <= k.BodyLeft)
@@ -250,8 +252,7 @@ void DrawSmallLetter(Surface& sheet, const FontSheet& f, double size, double sy,
                      int top, uint32_t c, double xHeight) {
     const Mask k = DrawFine(f, size, sy, c, xHeight);
     const double w = g.Width, body = (k.BodyRight - k.BodyLeft) / Fine;
-    const double s =
-        std::clamp((w - 2 * BodyMargin) / body, StretchMin, std::min(StretchMax, w / body));
+    const double s = BodyStretch(w, body);
     const double bodyOut = body * s;
     double left = (w - bodyOut) / 2, right = left;
     const double needL = (k.BodyLeft - k.InkLeft) / Fine * s,
@@ -326,13 +327,12 @@ std::vector<ArtImage> MakeFonts() {
                 sy = std::min(sy, (m.ThirdMetric - 0.5) / asc);
             if (desc > m.CellHeight - m.ThirdMetric - 0.5)
                 sy = std::min(sy, (m.CellHeight - m.ThirdMetric - 0.5) / desc);
-            // The ink fills the slot's width, unless that would stretch a narrow glyph out of
-            // shape; then it keeps a moderate stretch and sits in the middle.
             if (f.Slant == CAIRO_FONT_SLANT_ITALIC && IsSmallLetter(SlotChar(slot))) {
-                fprintf(stderr, "%c sy %.3f\n", char(SlotChar(slot)), sy);
                 DrawSmallLetter(s, f, size, sy, g, top, SlotChar(slot), xHeight);
                 continue;
             }
+            // The ink fills the slot's width, unless that would stretch a narrow glyph out of
+            // shape; then it keeps a moderate stretch and sits in the middle.
             double sx = std::min(1.3, (g.Width - 0.15) / e.width);
             double inkLeft = e.x_bearing * sx, inkW = e.width * sx;
             double ox = g.X + (g.Width - inkW) / 2 - inkLeft;

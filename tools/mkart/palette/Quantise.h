@@ -3,6 +3,8 @@
 // dither anchored in scene coordinates. Includes Art.h only.
 #pragma once
 
+#include <unordered_map>
+
 #include "../Art.h"
 
 constexpr int KeyIndex = 10;      // every transparent pixel of every image
@@ -19,6 +21,9 @@ struct Quantised {
 };
 
 Quantised QuantiseAll(const std::vector<ArtImage>& images);
+// The palette index found for each colour (0xRRGGBB) so far; it holds for one palette only, and
+// the images reduced to that palette share one, since each colour not in it costs a search.
+using PaletteCache = std::unordered_map<uint32_t, uint8_t>;
 // One image in a palette made by QuantiseAll, dithered as QuantiseAll dithers it.
-std::vector<uint8_t> ReduceToPalette(const Palette& p, const ArtImage& img);
+std::vector<uint8_t> ReduceToPalette(const Palette& p, const ArtImage& img, PaletteCache& cache);
 uint32_t PaletteRgb(const Palette& p, int index);

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <unordered_map>
 
 namespace {
 
@@ -114,8 +113,7 @@ uint32_t PaletteRgb(const Palette& p, int i) {
     return (uint32_t(p.R[i]) << 16) | (uint32_t(p.G[i]) << 8) | p.B[i];
 }
 
-std::vector<uint8_t> ReduceToPalette(const Palette& p, const ArtImage& img) {
-    std::unordered_map<uint32_t, uint8_t> cache;
+std::vector<uint8_t> ReduceToPalette(const Palette& p, const ArtImage& img, PaletteCache& cache) {
     auto map = [&](int r, int g, int b) {
         r = std::clamp(r, 0, 255), g = std::clamp(g, 0, 255), b = std::clamp(b, 0, 255);
         uint32_t key = (uint32_t(r) << 16) | (uint32_t(g) << 8) | uint32_t(b);
@@ -231,7 +229,8 @@ Quantised QuantiseAll(const std::vector<ArtImage>& images) {
         store();
     }
 
+    PaletteCache cache;
     for (const ArtImage& img : images)
-        q.Pixels.push_back(ReduceToPalette(p, img));
+        q.Pixels.push_back(ReduceToPalette(p, img, cache));
     return q;
 }
