@@ -36,6 +36,16 @@ protected:
         H = &ResetHeadless();
         InitForms();
     }
+    // Sent to the process, the signal may land on any thread; only a wake-up ends a wait
+    // without a time limit (the headless backend reports a hang after StallLimitMs).
+    void ExpectSignalWakesTheWait() {
+        H->StallLimitMs = 10000;
+        kill(getpid(), SIGTERM);
+        BackendEvent e;
+        ASSERT_TRUE(H->WaitEvent(e, -1));
+        EXPECT_EQ(e.Kind, EventKind::Wake);
+        EXPECT_TRUE(TakeEndRequest());
+    }
     // The application's main form, its close query and close reported to Probe.
     TForm* MainForm(TCloseProbe& Probe) {
         TForm* form = nullptr;
@@ -81,14 +91,7 @@ TEST_F(EndSignals, AMainFormWithAHandlerTakesTheRequestWithoutItsCloseQuery) {
 
 TEST_F(EndSignals, ASignalWakesTheBackendsWaitFromTheLayersThread) {
     CatchEndSignals();
-    // Sent to the process, the signal may land on any thread; only a wake-up ends a wait
-    // without a time limit (the headless backend reports a hang after StallLimitMs).
-    H->StallLimitMs = 10000;
-    kill(getpid(), SIGTERM);
-    BackendEvent e;
-    ASSERT_TRUE(H->WaitEvent(e, -1));
-    EXPECT_EQ(e.Kind, EventKind::Wake);
-    EXPECT_TRUE(TakeEndRequest());
+    ExpectSignalWakesTheWait();
 }
 
 TEST_F(EndSignals, AHandlerStillRunningAfterTheReleaseWritesIntoNoOtherFileNorLeavesARequest) {
@@ -108,12 +111,7 @@ TEST_F(EndSignals, AHandlerStillRunningAfterTheReleaseWritesIntoNoOtherFileNorLe
     // The next catch starts afresh and is woken as the first was.
     CatchEndSignals();
     EXPECT_FALSE(TakeEndRequest());
-    H->StallLimitMs = 10000;
-    kill(getpid(), SIGTERM);
-    BackendEvent e;
-    ASSERT_TRUE(H->WaitEvent(e, -1));
-    EXPECT_EQ(e.Kind, EventKind::Wake);
-    EXPECT_TRUE(TakeEndRequest());
+    ExpectSignalWakesTheWait();
 }
 
 int HandledByOldAction = 0;
