@@ -33,13 +33,6 @@ bool EqualAsciiNoCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-// Splits a native path at its last "/" into folder (with the "/", "" for none) and name.
-void SplitPath(const std::string& path, std::string& folder, std::string& name) {
-    const size_t slash = path.rfind('/');
-    folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    name = slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // Names of a folder's entries, sorted; "." and ".." left out. Empty when it cannot be read.
 std::vector<std::string> ReadFolder(const std::string& folder) {
     std::vector<std::string> names;
@@ -93,6 +86,12 @@ struct TSearchState {
     std::vector<std::string> Names; // the matching plain files, in listing order
     size_t Next = 0;
 };
+
+void SplitPath(const std::string& path, std::string& folder, std::string& name) {
+    const size_t slash = path.rfind('/');
+    folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    name = slash == std::string::npos ? path : path.substr(slash + 1);
+}
 
 std::string NativeFileName(const String& FileName) {
     std::string path = ToUtf8(FileName);
