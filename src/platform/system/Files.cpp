@@ -151,14 +151,12 @@ void TruncateFile(const String& FileName, int64_t Size) {
     if (Size < 0)
         throw EInOutError(u"I/O error " + FromUtf8(std::to_string(EINVAL)));
     int err = 0;
-    const int fd = OpenRegularFile(NativeFileName(FileName), O_RDWR, 0, err);
+    struct stat st;
+    const int fd = OpenRegularFile(NativeFileName(FileName), O_RDWR, 0, err, &st);
     if (fd < 0)
         throw EInOutError(u"I/O error " +
                           FromUtf8(std::to_string(err == NotRegularFile ? EINVAL : err)));
-    struct stat st;
-    if (fstat(fd, &st) != 0)
-        err = errno;
-    else if (st.st_size != Size && ftruncate(fd, Size) != 0)
+    if (st.st_size != Size && ftruncate(fd, Size) != 0)
         err = errno;
     ::close(fd);
     if (err != 0)
