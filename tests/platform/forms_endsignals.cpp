@@ -2,6 +2,9 @@
 // reaches the main form between two messages; a signal ignored before the catch stays
 // ignored, and the release gives every signal its old action back.
 #include <signal.h>
+#include <sys/stat.h>
+
+#include <cstdio>
 
 #include "forms_fixture.h"
 #include "platform/system/Signals.h"
@@ -32,6 +35,16 @@ protected:
         ResetWindowSystem();
         H = &ResetHeadless();
         InitForms();
+    }
+    // Sent to the process, the signal may land on any thread; only a wake-up ends a wait
+    // without a time limit (the headless backend reports a hang after StallLimitMs).
+    void ExpectSignalWakesTheWait() {
+        H->StallLimitMs = 10000;
+        kill(getpid(), SIGTERM);
+        BackendEvent e;
+        ASSERT_TRUE(H->WaitEvent(e, -1));
+        EXPECT_EQ(e.Kind, EventKind::Wake);
+        EXPECT_TRUE(TakeEndRequest());
     }
     // The application's main form, its close query and close reported to Probe.
     TForm* MainForm(TCloseProbe& Probe) {
@@ -78,14 +91,27 @@ TEST_F(EndSignals, AMainFormWithAHandlerTakesTheRequestWithoutItsCloseQuery) {
 
 TEST_F(EndSignals, ASignalWakesTheBackendsWaitFromTheLayersThread) {
     CatchEndSignals();
-    // Sent to the process, the signal may land on any thread; only a wake-up ends a wait
-    // without a time limit (the headless backend reports a hang after StallLimitMs).
-    H->StallLimitMs = 10000;
-    kill(getpid(), SIGTERM);
-    BackendEvent e;
-    ASSERT_TRUE(H->WaitEvent(e, -1));
-    EXPECT_EQ(e.Kind, EventKind::Wake);
-    EXPECT_TRUE(TakeEndRequest());
+    ExpectSignalWakesTheWait();
+}
+
+TEST_F(EndSignals, AHandlerStillRunningAfterTheReleaseWritesIntoNoOtherFileNorLeavesARequest) {
+    CatchEndSignals();
+    struct sigaction caught {};
+    sigaction(SIGTERM, nullptr, &caught);
+    ReleaseEndSignals();
+    // A file opened now takes the lowest free descriptor; a handler delivered on another
+    // thread just before the release runs to its end after it.
+    FILE* file = tmpfile();
+    ASSERT_NE(file, nullptr);
+    caught.sa_handler(SIGTERM);
+    struct stat st {};
+    fstat(fileno(file), &st);
+    fclose(file);
+    EXPECT_EQ(st.st_size, 0);
+    // The next catch starts afresh and is woken as the first was.
+    CatchEndSignals();
+    EXPECT_FALSE(TakeEndRequest());
+    ExpectSignalWakesTheWait();
 }
 
 int HandledByOldAction = 0;

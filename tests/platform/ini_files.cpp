@@ -4,8 +4,8 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <csignal>
 #include <filesystem>
-#include <fstream>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -369,29 +369,25 @@ TEST_F(IniFileTest, AnUnchangedCopyOfAnUnchangedFileIsNotWrittenAgain) {
     EXPECT_TRUE(mem.FileChanged());
 }
 
-#if !defined(__SANITIZE_ADDRESS__)
 TEST_F(IniFileTest, ASaveThatFailsOnceItsTemporaryFileExistsRemovesIt) {
-    // The copy is far larger than what is left to allocate: the encoding of it for the new
-    // file fails. Run in a child, whose address space can be limited.
+    // The writing of the new file fails once it exists: a child, whose files may grow to only
+    // a few bytes, saves. Ignored, the signal of an oversized write leaves the write failing.
     Write("[G]\nA=1\n");
     const pid_t pid = fork();
     if (pid == 0) {
         TMemIniFile mem(FromUtf8(Path));
-        mem.WriteString(u"G", u"A", String(size_t{16} << 20, u'x'));
-        long pages = 0;
-        std::ifstream("/proc/self/statm") >> pages;
-        const rlim_t room = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + (rlim_t{8} << 20);
+        mem.WriteString(u"G", u"A", u"a value longer than the file may grow");
+        signal(SIGXFSZ, SIG_IGN);
         rlimit was{};
-        getrlimit(RLIMIT_AS, &was);
-        const rlimit limit{room, was.rlim_max};
-        if (setrlimit(RLIMIT_AS, &limit) != 0)
+        getrlimit(RLIMIT_FSIZE, &was);
+        const rlimit limit{4, was.rlim_max};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
             _exit(2);
         try {
             mem.UpdateFile();
             _exit(3);
-        } catch (const std::bad_alloc&) {
+        } catch (const EIniFileException&) {
         }
-        setrlimit(RLIMIT_AS, &was);
         _exit(Entries(Dirs.Data) == std::set<std::string>{"prefs.ini"} ? 0 : 1);
     }
     int status = 0;
@@ -400,6 +396,5 @@ TEST_F(IniFileTest, ASaveThatFailsOnceItsTemporaryFileExistsRemovesIt) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << "1: a temporary file was left behind";
     EXPECT_EQ(Text(), "[G]\nA=1\n");
 }
-#endif
 
 } // namespace

@@ -142,6 +142,43 @@ TEST_F(Messages, ReplacedWindowProcedureFiltersAndPassesOn) {
     SetWindowLongPtr(Wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SavedProc));
 }
 
+// A hint that a key closes: it goes on the key's press, the key's release already queued.
+void (*OnHintKey)() = nullptr;
+LRESULT ClosingHint(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_KEYDOWN) {
+        OnHintKey();
+        DestroyWindow(h);
+        return 0;
+    }
+    return DefWindowProc(h, m, w, l);
+}
+
+TEST_F(Messages, AKeyLetGoInAWindowThatWentIsNotGivenToADisabledWindowNorToNone) {
+    static HWND main = 0;
+    main = Wnd;
+    void (*const cases[])() = {
+        [] { EnableWindow(main, FALSE); }, // the active window is disabled
+        [] { ShowWindow(main, SW_HIDE); }, // no window of ours is active
+    };
+    for (auto* action : cases) {
+        EnableWindow(Wnd, TRUE);
+        ShowWindow(Wnd, SW_SHOW);
+        ASSERT_EQ(GetForegroundWindow(), Wnd);
+        TWindowParams p;
+        p.Bounds = TRect{0, 0, 10, 10};
+        p.WndProc = &ClosingHint;
+        p.Style = NativeStyle::Tooltip;
+        ShowWindow(CreateLayerWindow(p), SW_SHOW);
+        OnHintKey = action;
+        H->KeyDown(H->NewestWindow(), 'A');
+        MSG m;
+        while (TakeMessage(m)) {
+            EXPECT_NE(m.message, static_cast<UINT>(WM_KEYUP)) << m.hwnd;
+            DispatchMessage(m);
+        }
+    }
+}
+
 TEST_F(Messages, BroadcastReachesEveryTopLevelWindow) {
     TWindowParams p;
     p.WndProc = &Recorder;

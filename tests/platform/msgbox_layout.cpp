@@ -86,6 +86,16 @@ TEST_F(MessageBoxTest, ItsOwnLineBreaksStayAndAWordWiderThanTheLimitIsCutNotLost
     EXPECT_EQ(rest, path + u" it is");
 }
 
+TEST_F(MessageBoxTest, AWordCutWhereACharacterOfTwoUnitsStandsKeepsTheCharacterWhole) {
+    size_t fit = 0; // the units of a line
+    while (Width(String(fit + 1, u'x')) <= 800)
+        ++fit;
+    // The tree's two units are the line's last and the one after it.
+    const String tree = u"\U0001F384";
+    ShowBox(String(fit - 1, u'x') + tree + u"yy");
+    EXPECT_EQ(Lines, (std::vector<String>{String(fit - 1, u'x'), tree + u"yy"}));
+}
+
 TEST_F(MessageBoxTest, ButtonCaptionsStandInTheMiddleOfTheirButtons) {
     const size_t before = H->DrawnTexts.size();
     H->At(H->NowMs() + 10, [&] { Bounds = H->Find(H->WindowByCaption(u"c"))->Bounds; });

@@ -33,13 +33,6 @@ bool EqualAsciiNoCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-// Splits a native path at its last "/" into folder (with the "/", "" for none) and name.
-void SplitPath(const std::string& path, std::string& folder, std::string& name) {
-    const size_t slash = path.rfind('/');
-    folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    name = slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // Names of a folder's entries, sorted; "." and ".." left out. Empty when it cannot be read.
 std::vector<std::string> ReadFolder(const std::string& folder) {
     std::vector<std::string> names;
@@ -93,6 +86,12 @@ struct TSearchState {
     std::vector<std::string> Names; // the matching plain files, in listing order
     size_t Next = 0;
 };
+
+void SplitPath(const std::string& path, std::string& folder, std::string& name) {
+    const size_t slash = path.rfind('/');
+    folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    name = slash == std::string::npos ? path : path.substr(slash + 1);
+}
 
 std::string NativeFileName(const String& FileName) {
     std::string path = ToUtf8(FileName);
@@ -152,14 +151,12 @@ void TruncateFile(const String& FileName, int64_t Size) {
     if (Size < 0)
         throw EInOutError(u"I/O error " + FromUtf8(std::to_string(EINVAL)));
     int err = 0;
-    const int fd = OpenRegularFile(NativeFileName(FileName), O_RDWR, 0, err);
+    struct stat st;
+    const int fd = OpenRegularFile(NativeFileName(FileName), O_RDWR, 0, err, &st);
     if (fd < 0)
         throw EInOutError(u"I/O error " +
                           FromUtf8(std::to_string(err == NotRegularFile ? EINVAL : err)));
-    struct stat st;
-    if (fstat(fd, &st) != 0)
-        err = errno;
-    else if (st.st_size != Size && ftruncate(fd, Size) != 0)
+    if (st.st_size != Size && ftruncate(fd, Size) != 0)
         err = errno;
     ::close(fd);
     if (err != 0)

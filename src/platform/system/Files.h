@@ -24,6 +24,8 @@ constexpr int32_t faInvalid = -1;
 // case, the one entry of its folder that matches it without regard to ASCII case takes its
 // place (the first in name order if several do); otherwise the name stays as given.
 std::string NativeFileName(const String& FileName);
+// Splits a native path at its last "/" into folder (with the "/", "" for none) and name.
+void SplitPath(const std::string& path, std::string& folder, std::string& name);
 
 // True for an existing file that is not a folder.
 bool FileExists(const String& FileName);

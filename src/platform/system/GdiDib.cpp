@@ -1,5 +1,5 @@
 // StretchDIBits: 8-bit DIBs with palette-index colour tables into a context's framebuffer,
-// through one 256-entry pixel map per context. Includes GdiState.h.
+// through a 256-entry pixel map kept from one call to the next. Includes GdiState.h.
 #include <algorithm>
 #include <cstring>
 
@@ -7,46 +7,31 @@
 
 namespace {
 
-// The pixel map last built, by whichever context: a context lives for one message, so the
-// scene control takes a new one for every frame it shows, with the palette and the colour
-// table of the frame before.
-struct TLastMap {
-    bool Valid = false;
-    TGdiPalette* Palette = nullptr;
-    uint64_t Generation = 0;
-    std::array<uint16_t, 256> Table{};
-    std::array<uint32_t, 256> Map{};
-};
-
-TLastMap& LastMap() {
-    static TLastMap last;
-    return last;
-}
-
 // The pixel map of a colour table in the context's palette, rebuilt only when the table, the
-// palette or a mapped colour changed since it was built. A palette freed and another made at
+// palette or a mapped colour changed since it was last built, by whichever context: a context
+// lives for one message, so the scene control takes a new one for every frame it shows, with
+// the palette and the colour table of the frame before. A palette freed and another made at
 // its address move the generation on, so the address names one palette while it matches.
-const uint32_t* PixelMap(TDeviceContext& dc, const std::array<uint16_t, 256>& table) {
-    const TGdiState& s = Gdi();
-    if (dc.MapValid && dc.MapPalette == dc.Palette && dc.MapGeneration == s.Generation &&
-        dc.MapTable == table)
-        return dc.Map.data();
-    TLastMap& last = LastMap();
-    if (!last.Valid || last.Palette != dc.Palette || last.Generation != s.Generation ||
+const uint32_t* PixelMap(const TDeviceContext& dc, const std::array<uint16_t, 256>& table) {
+    struct TLastMap {
+        bool Valid = false;
+        TGdiPalette* Palette = nullptr;
+        uint64_t Generation = 0;
+        std::array<uint16_t, 256> Table{};
+        std::array<uint32_t, 256> Map{};
+    };
+    static TLastMap last;
+    const uint64_t generation = Gdi().Generation;
+    if (!last.Valid || last.Palette != dc.Palette || last.Generation != generation ||
         last.Table != table) {
         for (int v = 0; v < 256; ++v)
             last.Map[v] = LogicalPixel(*dc.Palette, table[v]);
         last.Table = table;
         last.Palette = dc.Palette;
-        last.Generation = s.Generation;
+        last.Generation = generation;
         last.Valid = true;
     }
-    dc.Map = last.Map;
-    dc.MapTable = table;
-    dc.MapPalette = dc.Palette;
-    dc.MapGeneration = s.Generation;
-    dc.MapValid = true;
-    return dc.Map.data();
+    return last.Map.data();
 }
 
 struct OpCopy {

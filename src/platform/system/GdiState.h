@@ -16,13 +16,6 @@ struct TDeviceContext {
     HWND Owner = 0;
     TGdiPalette* Palette = nullptr;
     bool Background = false;
-    // The DIB pixel map: one framebuffer pixel per DIB value, for the colour table and the
-    // palette it was built from, valid while the state's Generation is unchanged.
-    bool MapValid = false;
-    TGdiPalette* MapPalette = nullptr;
-    uint64_t MapGeneration = 0;
-    std::array<uint16_t, 256> MapTable{};
-    std::array<uint32_t, 256> Map{};
 };
 
 struct TGdiState {

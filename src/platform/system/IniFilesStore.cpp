@@ -96,18 +96,6 @@ std::string WriteTarget(const std::string& path, bool& Exists, struct stat& St) 
     return target;
 }
 
-std::string FolderOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // The process id a temporary file of a save of Name carries, or 0 for any other name.
 pid_t TempOwner(std::string_view Entry, const std::string& Name) {
     if (!Entry.starts_with(Name) || !Entry.substr(Name.size()).starts_with(TempMark))
@@ -135,7 +123,7 @@ void RemoveLeftovers(const std::string& folder, const std::string& name) {
         const pid_t pid = TempOwner(e->d_name, name);
         if (pid <= 0 || (pid != getpid() && (kill(pid, 0) == 0 || errno != ESRCH)))
             continue;
-        const std::string path = folder + "/" + e->d_name;
+        const std::string path = folder + e->d_name;
         struct stat st {};
         if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
             unlink(path.c_str());
@@ -243,11 +231,14 @@ TFileStamp Replace(const std::string& path, const TProfileText& Text) {
     // Encoded before the temporary file exists, so that nothing can fail between its making
     // and its removal but the writing itself.
     const std::string bytes = Encoded(Text);
-    const std::string folder = FolderOf(target);
-    const std::string name = NameOf(target);
+    std::string folder, name;
+    SplitPath(target, folder, name);
+    // Ending in "/", the folder names itself and prefixes the names in it.
+    if (folder.empty())
+        folder = "./";
     RemoveLeftovers(folder, name);
     // A new file gets what the user's umask allows; a replacement the mode of the old one.
-    TTempFile temp(folder + "/" + name + std::string(TempMark) + std::to_string(getpid()),
+    TTempFile temp(folder + name + std::string(TempMark) + std::to_string(getpid()),
                    exists ? 0600 : 0666);
     WriteAll(temp.Fd(), bytes);
     // The owner before the mode: a change of owner clears the set-id bits.

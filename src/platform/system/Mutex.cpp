@@ -60,13 +60,13 @@ String LockFileName(const String& name, bool& shared) {
 int OpenLockFile(const std::string& path, bool shared, std::string& Error) {
     int err = 0;
     // No symbolic links: in a shared temporary folder the name could be planted by anyone.
-    const int fd = OpenRegularFile(path, O_RDWR | O_CREAT | O_NOFOLLOW, 0600, err);
+    struct stat st {};
+    const int fd = OpenRegularFile(path, O_RDWR | O_CREAT | O_NOFOLLOW, 0600, err, &st);
     if (fd < 0) {
         Error = FileErrorText(err);
         return -1;
     }
-    struct stat st {};
-    if (shared && (fstat(fd, &st) != 0 || st.st_uid != geteuid())) {
+    if (shared && st.st_uid != geteuid()) {
         close(fd);
         Error = "it belongs to another user";
         return -1;

@@ -20,7 +20,7 @@ int KindError(mode_t Mode) {
 
 } // namespace
 
-int OpenRegularFile(const std::string& Path, int Flags, mode_t Mode, int& Error) {
+int OpenRegularFile(const std::string& Path, int Flags, mode_t Mode, int& Error, struct stat* St) {
     Error = 0;
     struct stat st {};
     // Opening a device may do something by itself (a tape rewinds), so a name that already
@@ -40,6 +40,8 @@ int OpenRegularFile(const std::string& Path, int Flags, mode_t Mode, int& Error)
     }
     // Only the open had to be kept from waiting; reads and writes go on as usual.
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (St)
+        *St = st;
     return fd;
 }
 
@@ -51,15 +53,13 @@ TReadOutcome ReadRegularFile(const std::string& Path, size_t Limit, std::string&
                              struct stat* Stamp) {
     Bytes.clear();
     int error = 0;
-    const int fd = OpenRegularFile(Path, O_RDONLY, 0, error);
+    struct stat st {};
+    const int fd = OpenRegularFile(Path, O_RDONLY, 0, error, &st);
     if (fd < 0)
         // A folder on the way that is no folder holds no file either.
         return error == ENOENT || error == ENOTDIR ? TReadOutcome::Missing : TReadOutcome::Failed;
-    struct stat st {};
     TReadOutcome outcome = TReadOutcome::Read;
-    if (fstat(fd, &st) != 0) {
-        outcome = TReadOutcome::Failed;
-    } else if (static_cast<uint64_t>(st.st_size) > Limit) {
+    if (static_cast<uint64_t>(st.st_size) > Limit) {
         outcome = TReadOutcome::TooLarge;
     } else {
         // A file that grows while it is read is still held to the limit.

@@ -14,8 +14,10 @@ constexpr int NotRegularFile = -1;
 // Opens Path with Flags (O_CLOEXEC added) when it names a regular file, or with O_CREAT a new
 // one made with Mode (less the umask). Nothing that is not a regular file is ever opened for
 // long, and the open never waits for a pipe's other end. Answers the descriptor, or -1 with
-// Error set: an errno value, EISDIR for a folder, NotRegularFile for anything else.
-int OpenRegularFile(const std::string& Path, int Flags, mode_t Mode, int& Error);
+// Error set: an errno value, EISDIR for a folder, NotRegularFile for anything else. St, when
+// given, receives the file's status as the descriptor has it.
+int OpenRegularFile(const std::string& Path, int Flags, mode_t Mode, int& Error,
+                    struct stat* St = nullptr);
 
 // The text of an Error of OpenRegularFile (the system's text of an errno value).
 std::string FileErrorText(int Error);

@@ -19,7 +19,10 @@ constexpr int SignalCount = sizeof EndSignals / sizeof EndSignals[0];
 constexpr char WakeByte = 'w';
 constexpr char StopByte = 's';
 
-// All the handler touches: a lock-free flag and the pipe's write end.
+// All the handler touches: a lock-free flag and the pipe's write end. The pipe, once made,
+// stays open for the life of the process: a handler that began on another thread just before
+// a release may still write to it after, and a descriptor closed under it could by then be
+// another file's.
 std::atomic<bool> Requested{false};
 std::atomic<int> WakeWrite{-1};
 static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
@@ -61,14 +64,17 @@ bool Ignored(const struct sigaction& A) {
 void CatchEndSignals() {
     if (Caught)
         return;
-    int fds[2];
-    // Without a pipe the signals keep the action they have.
-    if (pipe2(fds, O_CLOEXEC) != 0)
-        return;
-    // The handler must never wait; the thread waits on its end.
-    fcntl(fds[1], F_SETFL, O_NONBLOCK);
-    WakeRead = fds[0];
-    WakeWrite.store(fds[1]);
+    if (WakeRead < 0) {
+        int fds[2];
+        // Without a pipe the signals keep the action they have.
+        if (pipe2(fds, O_CLOEXEC) != 0)
+            return;
+        // The handler must never wait; the thread waits on its end.
+        fcntl(fds[1], F_SETFL, O_NONBLOCK);
+        WakeRead = fds[0];
+        WakeWrite.store(fds[1]);
+    }
+    // A wake-up a late handler of the last catch left in the pipe only wakes the loop.
     Requested.store(false);
     Watcher = std::thread(Watch, WakeRead);
     struct sigaction action {};
@@ -88,14 +94,10 @@ void ReleaseEndSignals() {
         return;
     for (int i = 0; i < SignalCount; ++i)
         sigaction(EndSignals[i], &Before[i], nullptr);
-    // The stop byte ends the thread; should it not go in, the closed write end does.
-    const int fd = WakeWrite.exchange(-1);
-    while (write(fd, &StopByte, 1) < 0 && (errno == EAGAIN || errno == EINTR))
+    // The stop byte ends the thread; a full pipe has room again once the thread has read.
+    while (write(WakeWrite.load(), &StopByte, 1) < 0 && (errno == EAGAIN || errno == EINTR))
         std::this_thread::yield();
-    close(fd);
     Watcher.join();
-    close(WakeRead);
-    WakeRead = -1;
     Caught = false;
 }
 

@@ -1,16 +1,16 @@
 // LoadLibrary, GetProcAddress and FreeLibrary over dlopen, dlsym and dlclose.
-// Includes SysLibs.h, Text.h, dlfcn and POSIX.
+// Includes SysLibs.h, Files.h, Text.h, dlfcn and POSIX.
 #include "platform/system/SysLibs.h"
 
 #include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "platform/system/Files.h"
 #include "platform/system/Text.h"
 
 namespace {
@@ -34,8 +34,13 @@ std::string DistrustAt(const std::string& path, bool Folder) {
     return why.empty() ? why : path + ": " + why;
 }
 
+// The folder of a full path, named as one names it alone: "/a" for "/a/b", "/" for "/b".
 std::string FolderOf(const std::string& file) {
-    return file.substr(0, std::max<size_t>(file.rfind('/'), 1));
+    std::string folder, name;
+    SplitPath(file, folder, name);
+    if (folder.size() > 1)
+        folder.pop_back();
+    return folder;
 }
 
 // The library's own file when it, the folder it was asked from and the folder it lies in are

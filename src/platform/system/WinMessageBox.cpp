@@ -42,15 +42,19 @@ int32_t TextWidth(const String& Text) {
     return Backend().DrawUiText(nullptr, 0, 0, 0, TRect{}, 0, 0, Text, TextSize, 0).X;
 }
 
-// Breaks Word, wider than MaxWidth by itself, into pieces that fit (at least one character each).
-void BreakWord(const String& Word, int32_t MaxWidth, std::vector<String>& Lines) {
-    size_t start = 0;
-    while (start < Word.size()) {
-        size_t n = 1;
-        while (start + n < Word.size() && TextWidth(Word.substr(start, n + 1)) <= MaxWidth)
-            ++n;
-        Lines.push_back(Word.substr(start, n));
-        start += n;
+// Breaks Word, wider than MaxWidth by itself, into pieces that fit (at least one character each);
+// a character of two UTF-16 units stays whole.
+void BreakWord(std::u16string_view Word, int32_t MaxWidth, std::vector<String>& Lines) {
+    while (!Word.empty()) {
+        size_t n = LeadingCharacters(Word, 1).size();
+        while (n < Word.size()) {
+            const size_t longer = n + LeadingCharacters(Word.substr(n), 1).size();
+            if (TextWidth(String(Word.substr(0, longer))) > MaxWidth)
+                break;
+            n = longer;
+        }
+        Lines.emplace_back(Word.substr(0, n));
+        Word.remove_prefix(n);
     }
 }
 
@@ -71,14 +75,16 @@ std::vector<String> WrapText(const String& Text, int32_t MaxWidth) {
             const size_t gap = paragraph.find(u' ', at);
             const String word = paragraph.substr(at, gap == String::npos ? gap : gap - at);
             const String longer = first ? word : line + u' ' + word;
-            if (first || TextWidth(longer) <= MaxWidth)
+            int32_t width = TextWidth(longer);
+            if (first || width <= MaxWidth)
                 line = longer;
             else {
                 lines.push_back(line);
                 line = word;
+                width = TextWidth(line);
             }
             first = false;
-            if (TextWidth(line) > MaxWidth) {
+            if (width > MaxWidth) {
                 BreakWord(line, MaxWidth, lines);
                 line = lines.back();
                 lines.pop_back();

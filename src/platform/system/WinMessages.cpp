@@ -79,24 +79,26 @@ void QueueInput(HWND hWnd, UINT Message, WPARAM W, LPARAM L, uint32_t Shift) {
     InputQueue().push_back(TInputMsg{MSG{hWnd, Message, W, L}, Shift});
 }
 
-// A key let go after the window it went down in has gone (a hint that the key closed) is let go
-// in the window that has the keyboard now: buttons act on the release.
+// A key let go after the window it went down in has gone (a hint that the key closed, before
+// or after the release was queued) is let go in the window that has the keyboard now, if that
+// takes keys: buttons act on the release. 0: nowhere.
 HWND KeyUpWindow(HWND Pressed) {
     if (IsOwnWindow(Pressed))
         return Pressed;
-    return IsOwnWindow(WS().Foreground) ? WS().Foreground : 0;
+    const HWND active = WS().Foreground;
+    return IsOwnWindow(active) && EnabledChain(active) ? active : 0;
 }
 
 void Translate(const BackendEvent& E) {
-    const HWND top =
-        E.Kind == EventKind::KeyUp ? KeyUpWindow(TopForNative(E.Window)) : TopForNative(E.Window);
-    if (top == 0)
+    const HWND top = TopForNative(E.Window);
+    // A release in a window that has gone is queued all the same: its taking finds its window.
+    if (top == 0 && E.Kind != EventKind::KeyUp)
         return;
     TWindowRec* rec = FindRec(top);
     switch (E.Kind) {
     case EventKind::KeyDown:
     case EventKind::KeyUp:
-        if (EnabledChain(top))
+        if (top == 0 || EnabledChain(top))
             QueueInput(top, E.Kind == EventKind::KeyDown ? WM_KEYDOWN : WM_KEYUP,
                        static_cast<WPARAM>(E.Key),
                        ((E.Shift & 4) ? KF_ALTDOWN_BIT : 0) |
@@ -304,7 +306,7 @@ bool TakeMessage(MSG& Msg) {
     }
     PumpBackend();
     auto& input = InputQueue();
-    if (!input.empty()) {
+    while (!input.empty()) {
         TInputMsg m = input.front();
         input.pop_front();
         while (m.Msg.message == WM_MOUSEMOVE && !input.empty() &&
@@ -312,9 +314,9 @@ bool TakeMessage(MSG& Msg) {
             m = input.front();
             input.pop_front();
         }
+        if (m.Msg.message == WM_KEYUP && (m.Msg.hwnd = KeyUpWindow(m.Msg.hwnd)) == 0)
+            continue;
         Msg = m.Msg;
-        if (Msg.message == WM_KEYUP)
-            Msg.hwnd = KeyUpWindow(Msg.hwnd);
         ws.Shift = m.Shift;
         return true;
     }
