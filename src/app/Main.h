@@ -113,6 +113,8 @@ public:
     uint16_t LastSwing = 0;
     uint16_t ClockHour = 0;
     uint16_t ClockMinute = 0;
+    // The minute whose face the clock shows.
+    uint16_t ClockFace = 0;
     TLightState Lights[76];
     uint8_t FadeStep = 0;
     std::unique_ptr<TStringList> TriviaList;
@@ -220,6 +222,9 @@ public:
 
     // ---- Scene animation (MainAnimation.cpp) ----
     void AnimateScene(TKX7ImageData* Dest, bool DoFlame, bool DoSwing, bool DoClock, bool Direct);
+    // The clock's step: a new hour's image, and the face of the minute (255 in ClockMinute asks
+    // for it whatever the minute).
+    void AnimateClock(TKX7ImageData* Dest, bool Direct);
     void AnimateLights(TKX7ImageData* Dest, bool Direct);
     void InitLights();
     void LoadClockImage();

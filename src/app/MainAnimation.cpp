@@ -57,20 +57,32 @@ void TFormSS::AnimateScene(TKX7ImageData* Dest, bool DoFlame, bool DoSwing, bool
             DrawSprite(Dest, imgPendulum->GetImage(), PendulumPosition, PendulumRects[c], Direct);
         }
     }
-    if (DoClock && !ClockOff) {
-        uint16_t hour = 0, minute = 0;
-        LocalHourMinute(hour, minute);
-        if (hour != ClockHour)
-            LoadClockImage();
-        if (minute != ClockMinute) {
-            DrawSprite(Dest, imgClock->GetImage(), ClockPosition, ClockFaceRect(minute), Direct);
-            // Never the next step's minute, so the face is drawn on every clock step.
-            ClockMinute = static_cast<uint16_t>((minute + 30) % 60);
-            ClockHour = hour;
-        }
-    }
+    if (DoClock)
+        AnimateClock(Dest, Direct);
     if (!dark)
         AnimateLights(Dest, Direct);
+}
+
+void TFormSS::AnimateClock(TKX7ImageData* Dest, bool Direct) {
+    uint16_t hour = 0, minute = 0;
+    LocalHourMinute(hour, minute);
+    if (!ClockOff && hour != ClockHour)
+        LoadClockImage();
+    if (ClockOff) {
+        // The stopped clock keeps the face last on show: a picture drawn anew (ClockMinute 255)
+        // gets it again, any other step leaves it standing.
+        if (ClockMinute != 255)
+            return;
+        hour = ClockHour;
+        minute = ClockFace;
+    }
+    if (minute != ClockMinute) {
+        DrawSprite(Dest, imgClock->GetImage(), ClockPosition, ClockFaceRect(minute), Direct);
+        ClockFace = minute;
+        // Never the next step's minute, so the face is drawn on every clock step.
+        ClockMinute = static_cast<uint16_t>((minute + 30) % 60);
+        ClockHour = hour;
+    }
 }
 
 void TFormSS::AnimateLights(TKX7ImageData* Dest, bool Direct) {
@@ -126,8 +138,6 @@ void TFormSS::LoadClockImage() {
         if (imgClock == nullptr)
             throw;
         ClockOff = true;
-        // The face on show is the one that stays: the clock step that asked draws none.
-        ClockMinute = minute;
         Application->HandleException(this);
         return;
     }
