@@ -318,6 +318,18 @@ inline bool DeadlinePassed(uint32_t Deadline, uint32_t Now) {
     return static_cast<int32_t>(Now - Deadline) >= 0;
 }
 
+// Runs one step of the scene; a step that raises is reported once and Off switches its feature
+// off for the rest of the run.
+template <class Step> void RunStep(TFormSS& Form, bool& Off, Step&& Work) {
+    try {
+        Work();
+    } catch (...) {
+        // Off first: the box pumps the timer, and the feature must not fail into it again.
+        Off = true;
+        Application->HandleException(&Form);
+    }
+}
+
 // The unit's start-up and end work (see UnitList.h).
 void InitializeMain();
 void FinalizeMain();
