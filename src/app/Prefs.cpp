@@ -122,10 +122,8 @@ void TVellicortPrefs::Save() {
 }
 
 void TVellicortPrefs::SaveChoices() {
-    const String& fileName = LoadedFileName_;
-    const size_t slash = fileName.rfind(u'/');
-    if (slash != String::npos && slash > 0 && !DirectoryExists(fileName.substr(0, slash)))
-        ForceDirectories(fileName.substr(0, slash));
+    // Folders that are there already are left as they are; those made are the user's alone.
+    ForceDirectories(FolderOf(LoadedFileName_));
     Save();
 }
 
