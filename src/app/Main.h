@@ -217,6 +217,9 @@ public:
     // A scene coordinate on the screen image: rounded down, or for a far edge up.
     int32_t ToScreen(int32_t V) const { return V * ScaleNum / ScaleDen; }
     int32_t ToScreenUp(int32_t V) const { return (V * ScaleNum + ScaleDen - 1) / ScaleDen; }
+    // Where a sprite cut from SourceRect and drawn at the scene position Pos lands on the
+    // screen image, scaled or not.
+    TRect SpriteOnScreen(TPoint Pos, const TRect& SourceRect) const;
     // The screen image: the scene control's image, fetched anew for every use.
     TKX7ImageData* ScreenImage();
 
