@@ -113,6 +113,8 @@ public:
     uint16_t LastSwing = 0;
     uint16_t ClockHour = 0;
     uint16_t ClockMinute = 0;
+    // The minute whose face the clock shows.
+    uint16_t ClockFace = 0;
     TLightState Lights[76];
     uint8_t FadeStep = 0;
     std::unique_ptr<TStringList> TriviaList;
@@ -215,11 +217,17 @@ public:
     // A scene coordinate on the screen image: rounded down, or for a far edge up.
     int32_t ToScreen(int32_t V) const { return V * ScaleNum / ScaleDen; }
     int32_t ToScreenUp(int32_t V) const { return (V * ScaleNum + ScaleDen - 1) / ScaleDen; }
+    // Where a sprite cut from SourceRect and drawn at the scene position Pos lands on the
+    // screen image, scaled or not.
+    TRect SpriteOnScreen(TPoint Pos, const TRect& SourceRect) const;
     // The screen image: the scene control's image, fetched anew for every use.
     TKX7ImageData* ScreenImage();
 
     // ---- Scene animation (MainAnimation.cpp) ----
     void AnimateScene(TKX7ImageData* Dest, bool DoFlame, bool DoSwing, bool DoClock, bool Direct);
+    // The clock's step: a new hour's image, and the face of the minute (255 in ClockMinute asks
+    // for it whatever the minute).
+    void AnimateClock(TKX7ImageData* Dest, bool Direct);
     void AnimateLights(TKX7ImageData* Dest, bool Direct);
     void InitLights();
     void LoadClockImage();
@@ -311,6 +319,18 @@ uint32_t DeadlineAfter(uint32_t Delay);
 // The deadline has come: Now is at or past Deadline, read across the 32-bit counter's wrap.
 inline bool DeadlinePassed(uint32_t Deadline, uint32_t Now) {
     return static_cast<int32_t>(Now - Deadline) >= 0;
+}
+
+// Runs one step of the scene; a step that raises is reported once and Off switches its feature
+// off for the rest of the run.
+template <class Step> void RunStep(TFormSS& Form, bool& Off, Step&& Work) {
+    try {
+        Work();
+    } catch (...) {
+        // Off first: the box pumps the timer, and the feature must not fail into it again.
+        Off = true;
+        Application->HandleException(&Form);
+    }
 }
 
 // The unit's start-up and end work (see UnitList.h).

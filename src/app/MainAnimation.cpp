@@ -57,20 +57,34 @@ void TFormSS::AnimateScene(TKX7ImageData* Dest, bool DoFlame, bool DoSwing, bool
             DrawSprite(Dest, imgPendulum->GetImage(), PendulumPosition, PendulumRects[c], Direct);
         }
     }
-    if (DoClock && !ClockOff) {
-        uint16_t hour = 0, minute = 0;
-        LocalHourMinute(hour, minute);
-        if (hour != ClockHour)
-            LoadClockImage();
-        if (minute != ClockMinute) {
-            DrawSprite(Dest, imgClock->GetImage(), ClockPosition, ClockFaceRect(minute), Direct);
-            // Never the next step's minute, so the face is drawn on every clock step.
-            ClockMinute = static_cast<uint16_t>((minute + 30) % 60);
-            ClockHour = hour;
-        }
-    }
+    if (DoClock)
+        AnimateClock(Dest, Direct);
     if (!dark)
         AnimateLights(Dest, Direct);
+}
+
+void TFormSS::AnimateClock(TKX7ImageData* Dest, bool Direct) {
+    uint16_t hour = 0, minute = 0;
+    LocalHourMinute(hour, minute);
+    // A new hour's image that cannot be had stops only the clock, and the old face stays: the
+    // rest of the scene and the pages run on (at creation the set-up fails instead).
+    if (!ClockOff && hour != ClockHour)
+        RunStep(*this, ClockOff, [this] { LoadClockImage(); });
+    if (ClockOff) {
+        // The stopped clock keeps the face last on show: a picture drawn anew (ClockMinute 255)
+        // gets it again, any other step leaves it standing.
+        if (ClockMinute != 255)
+            return;
+        hour = ClockHour;
+        minute = ClockFace;
+    }
+    if (minute != ClockMinute) {
+        DrawSprite(Dest, imgClock->GetImage(), ClockPosition, ClockFaceRect(minute), Direct);
+        ClockFace = minute;
+        // Never the next step's minute, so the face is drawn on every clock step.
+        ClockMinute = static_cast<uint16_t>((minute + 30) % 60);
+        ClockHour = hour;
+    }
 }
 
 void TFormSS::AnimateLights(TKX7ImageData* Dest, bool Direct) {
@@ -115,22 +129,8 @@ void TFormSS::LoadClockImage() {
     char name[16];
     std::snprintf(name, sizeof name, "clocks%.2d", h);
     // The new clock is made whole before the old one goes.
-    std::unique_ptr<THotImage> next;
-    try {
-        next.reset(THotImage::Create(TKX7Name(name), false));
-        next->GetImage();
-    } catch (...) {
-        // Without a face to keep (at creation) the set-up fails; later the old face stays and
-        // only the clock stops, so the rest of the scene and the pages run on. Off first: the
-        // box pumps the timer.
-        if (imgClock == nullptr)
-            throw;
-        ClockOff = true;
-        // The face on show is the one that stays: the clock step that asked draws none.
-        ClockMinute = minute;
-        Application->HandleException(this);
-        return;
-    }
+    std::unique_ptr<THotImage> next(THotImage::Create(TKX7Name(name), false));
+    next->GetImage();
     delete imgClock;
     imgClock = next.release();
     ClockHour = h;

@@ -1,8 +1,8 @@
 // The scene's phases and the drawing of its sprites: the phase table, the sprite rule
 // (direct and scaled, or at scene size), cake, desk item, desk, mouse and notice.
 // Includes Main.h, the shared scene tables, the preferences, image handles and the clocks.
+#include <algorithm>
 #include <memory>
-#include <vector>
 
 #include "app/Main.h"
 #include "app/Prefs.h"
@@ -25,20 +25,40 @@ constexpr TPhaseRow PhaseTable[DarkPhase + 1] = {
 // This cell's notice ran out with the year 2000.
 constexpr int8_t DatedNoticeCell = 3;
 
+// All that a cake piece or a desk item of any phase covers on the screen image.
+TRect DeskOnScreen(const TFormSS& F) {
+    TRect desk = F.SpriteOnScreen(CakePositions[0], CakeRects[0]);
+    auto include = [&desk](const TRect& R) {
+        desk = TRect{std::min(desk.Left, R.Left), std::min(desk.Top, R.Top),
+                     std::max(desk.Right, R.Right), std::max(desk.Bottom, R.Bottom)};
+    };
+    for (int i = 1; i < CakePieceCount; ++i)
+        include(F.SpriteOnScreen(CakePositions[i], CakeRects[i]));
+    for (int s = 1; s < DeskItemStateCount; ++s)
+        include(F.SpriteOnScreen(DeskItemPositions[s], DeskItemRects[s]));
+    return desk;
+}
+
 // The desk stands in front of the rest of the scene, and a desk drawn over itself changes no
 // pixel: it only has to go back where the screen image changed since it was last shown (the
 // damage), which on a steady tick is the few lights that reach behind it, and on the first
 // frame after a page the whole screen. Each sprite is drawn with the same stretch as a whole
-// one, cut to those rectangles.
+// one, cut to those rectangles; a rectangle that misses the desk needs no drawing.
 void DrawDeskWhereChanged(TFormSS& F, TKX7ImageData* Screen) {
-    std::vector<TRect> changed;
-    for (TVynNode* n = Screen->Damage.Head; n; n = n->Next)
-        changed.push_back(static_cast<TDamageNode*>(n)->Rect);
+    // Drawing inside a damaged rectangle damages only what the list holds already, so the
+    // list stays as it is; the walk still ends at the node that was last when it began.
+    TVynNode* const last = Screen->Damage.Tail;
+    if (last == nullptr)
+        return;
+    const TRect desk = DeskOnScreen(F);
     TKX7ClipKeeper restore(Screen);
-    for (const TRect& r : changed) {
-        if (!IntersectRect(Screen->Clip, r, restore.Saved()))
-            continue;
-        F.DrawDesk(Screen, true);
+    for (TVynNode* n = Screen->Damage.Head;; n = n->Next) {
+        const TRect& r = static_cast<TDamageNode*>(n)->Rect;
+        TRect onDesk;
+        if (IntersectRect(onDesk, r, desk) && IntersectRect(Screen->Clip, r, restore.Saved()))
+            F.DrawDesk(Screen, true);
+        if (n == last)
+            break;
     }
 }
 
@@ -59,6 +79,13 @@ bool PhaseHasNotice(uint8_t Phase) {
     return cell >= 0 && cell != DatedNoticeCell;
 }
 
+TRect TFormSS::SpriteOnScreen(TPoint Pos, const TRect& SourceRect) const {
+    const int32_t w = SourceRect.Right - SourceRect.Left;
+    const int32_t h = SourceRect.Bottom - SourceRect.Top;
+    // Near edges rounded down, far edges up, so neighbouring sprites leave no seam.
+    return TRect{ToScreen(Pos.X), ToScreen(Pos.Y), ToScreenUp(Pos.X + w), ToScreenUp(Pos.Y + h)};
+}
+
 TKX7ImageData* TFormSS::ScreenImage() {
     return gfxaScene->GetImage();
 }
@@ -69,12 +96,7 @@ void TFormSS::DrawSprite(TKX7ImageData* Dest, TKX7ImageData* Source, TPoint Pos,
         TKX7ImageData* screen = ScreenImage();
         if (screen == nullptr)
             return;
-        const int32_t w = SourceRect.Right - SourceRect.Left;
-        const int32_t h = SourceRect.Bottom - SourceRect.Top;
-        // Near edges rounded down, far edges up, so neighbouring sprites leave no seam.
-        const TRect target{ToScreen(Pos.X), ToScreen(Pos.Y), ToScreenUp(Pos.X + w),
-                           ToScreenUp(Pos.Y + h)};
-        screen->StretchDraw(target, Source, SourceRect);
+        screen->StretchDraw(SpriteOnScreen(Pos, SourceRect), Source, SourceRect);
         return;
     }
     Dest->Draw(Pos, Source, SourceRect);

@@ -19,12 +19,6 @@ void Report(std::exception_ptr Failure) {
     std::fprintf(stderr, "Vellicort Screen Saver: %s\n", ToUtf8(ExceptionText(Failure)).c_str());
 }
 
-// A start whose switch asks for none of the other modes opens the settings box.
-bool SettingsStart() {
-    const String letter = SwitchLetter();
-    return letter != u"A" && letter != u"P" && letter != u"S";
-}
-
 // Ends the run with status 1 and Text on standard error (RunProgram reports it); a settings
 // box, whose user is waiting for it, shows it in the error box first.
 [[noreturn]] void EndRun(const String& Text, bool Settings) {
@@ -48,7 +42,7 @@ void RunMainBlock() {
     // Only a lock that another instance holds means "already running": a lock that cannot
     // be taken at all must not keep every saver of this user from starting, unnoticed.
     if (mutex == 0)
-        EndRun(LastMutexFailure(), SettingsStart());
+        EndRun(LastMutexFailure(), SwitchMode() == smConfigBox);
     Application->Initialize();
     Application->SetTitle(u"Vellicort Screen Saver");
     Application->CreateForm(FormSS);

@@ -152,7 +152,7 @@ void TFormSS::cmdOKClick(TObject*) {
 void TFormSS::cmdReadMeClick(TObject*) {
     // Without the application folder the names would be relative: the desktop would open a
     // file of that name from the current folder.
-    if (AppPath.empty() || AppPath[0] != u'/') {
+    if (!Preferences->HasAppPath()) {
         MsgBox(u"View ReadMe", Preferences->NoAppPathMessage());
         return;
     }

@@ -39,18 +39,6 @@ struct TTickGuard {
     ~TTickGuard() { Flag = false; }
 };
 
-// Runs one step of the tick; a step that raises is reported once and Off switches its feature
-// off for the rest of the run.
-template <class Step> void RunStep(TFormSS& Form, bool& Off, Step&& Work) {
-    try {
-        Work();
-    } catch (...) {
-        // Off first: the box pumps the timer, and the feature must not fail into it again.
-        Off = true;
-        Application->HandleException(&Form);
-    }
-}
-
 // A close refused: the scene runs on, and input may ask again after a new grace period.
 void RefuseClose(TFormSS& Form, bool& CanClose) {
     CanClose = false;

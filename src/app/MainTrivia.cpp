@@ -82,7 +82,6 @@ void TFormSS::LoadTrivia() {
         try {
             TriviaList = TObfText::LoadLines(fileName);
         } catch (const std::exception& e) {
-            TriviaList.reset();
             std::fprintf(stderr, "Vellicort Screen Saver: %s; no pages\n", e.what());
         }
     }

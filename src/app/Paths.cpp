@@ -19,13 +19,12 @@ String WithSeparator(const String& folder) {
     return !folder.empty() && folder.back() == u'/' ? folder : folder + u'/';
 }
 
-// Everything up to and including the last separator.
+} // namespace
+
 String FolderOf(const String& fileName) {
     size_t slash = fileName.rfind(u'/');
     return slash == String::npos ? String() : fileName.substr(0, slash + 1);
 }
-
-} // namespace
 
 void SetPaths(const String& UserDataFolder) {
     String common;

@@ -17,6 +17,9 @@ extern String MidPath;
 // The user's data folder (the system's common application data folder), while computing.
 extern String PublicAppDataPath;
 
+// Everything of FileName up to and including its last separator; empty without one.
+String FolderOf(const String& FileName);
+
 // Computes the folders. The developer layout, below the executable's folder, applies when
 // that folder's path contains "dev/qorn" in any case; there UserDataFolder is ignored.
 // Raises VynException "SetPaths: Unable to get public app data path" when the user's data

@@ -14,7 +14,13 @@ TVellicortPrefs* Preferences = nullptr;
 
 namespace {
 const String Section = u"General";
+
+// Only an absolute folder can be the application folder: an empty or relative one would send
+// the lookups of its files to the root or the current folder.
+bool IsAppFolder(const String& Folder) {
+    return !Folder.empty() && Folder[0] == u'/';
 }
+} // namespace
 
 TVellicortPrefs::TVellicortPrefs() = default;
 TVellicortPrefs::~TVellicortPrefs() = default;
@@ -35,6 +41,10 @@ String TVellicortPrefs::NoAppPathMessage() const {
            u"\" must name the folder of the installed program. The install step writes it: run "
            u"\"install-layout\" in that folder (after a per-user install, "
            u"~/.local/share/vlscrsav/install-layout).";
+}
+
+bool TVellicortPrefs::HasAppPath() const {
+    return IsAppFolder(AppPath);
 }
 
 void TVellicortPrefs::CheckAppPath() const {
@@ -86,9 +96,7 @@ void TVellicortPrefs::Load() {
         NewerVersion = version > 1;
     }
     if (AppPath.empty()) {
-        // Only an absolute folder can be the application folder: an empty or relative one
-        // would send the library lookup to the root or the current folder.
-        if (!HomePath.empty() && HomePath[0] == u'/')
+        if (IsAppFolder(HomePath))
             AppPath = HomePath.back() == u'/' ? HomePath : HomePath + u'/';
         InitPaths(true, UserDataFolder);
     }
@@ -122,10 +130,8 @@ void TVellicortPrefs::Save() {
 }
 
 void TVellicortPrefs::SaveChoices() {
-    const String& fileName = LoadedFileName_;
-    const size_t slash = fileName.rfind(u'/');
-    if (slash != String::npos && slash > 0 && !DirectoryExists(fileName.substr(0, slash)))
-        ForceDirectories(fileName.substr(0, slash));
+    // Folders that are there already are left as they are; those made are the user's alone.
+    ForceDirectories(FolderOf(LoadedFileName_));
     Save();
 }
 

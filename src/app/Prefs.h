@@ -49,6 +49,8 @@ public:
     // Raises VynException with NoAppPathMessage when there is no application folder; the image
     // library cannot be found without one.
     void CheckAppPath() const;
+    // The application folder is known and absolute, so that names in it name its files.
+    bool HasAppPath() const;
     // Says that there is no application folder, naming this file and its key "HomePath", and
     // the install step that writes it.
     String NoAppPathMessage() const;

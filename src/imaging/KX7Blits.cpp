@@ -251,9 +251,8 @@ void TKX7ImageData::StretchDraw(const TRect& DestRect, TKX7ImageData* Source,
     Changed(T);
 }
 
-// The row and column walks of StretchDraw. Every row written, stepped or copied, lies inside
-// T; an opaque source's further rows are copies of a row stepped from the same source row,
-// never of a row that was skipped, so no row above the clip is ever written.
+// The row and column walks of StretchDraw. Each source row that feeds rows inside T is built
+// into one line, which goes to each of those rows; no row outside T is ever written.
 void TKX7ImageData::StretchRows(const TRect& DestRect, TKX7ImageData* Source,
                                 const TRect& SourceRect, const TRect& T) {
     const int32_t sw = SourceRect.Right - SourceRect.Left;

@@ -54,6 +54,17 @@ String SwitchLetter() {
     return first.size() < 2 ? String() : first.substr(1, 1);
 }
 
+TSwitchMode SwitchMode() {
+    const String letter = SwitchLetter();
+    if (letter == u"A")
+        return smPassword;
+    if (letter == u"P")
+        return smPreview;
+    if (letter == u"S")
+        return smSaver;
+    return smConfigBox;
+}
+
 TScreenSaver::TScreenSaver(TComponent* AOwner) : TComponent(AOwner) {
     SaverOwnerForm = AOwner;
     ConfigurationBoxMessage = u"Screen saver component by Vellicort";
@@ -108,15 +119,20 @@ void TScreenSaver::Loaded() {
 }
 
 void TScreenSaver::ActivateFromCommandLine() {
-    String letter = SwitchLetter();
-    if (letter == u"A")
+    switch (SwitchMode()) {
+    case smPassword:
         ActivatePasswordSetting();
-    else if (letter == u"P")
+        break;
+    case smPreview:
         ActivatePreview();
-    else if (letter == u"S")
+        break;
+    case smSaver:
         ActivateMainSaver();
-    else
+        break;
+    case smConfigBox:
         ActivateConfigBox();
+        break;
+    }
 }
 
 void TScreenSaver::ActivatePreview() {

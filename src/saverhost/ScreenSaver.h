@@ -92,5 +92,9 @@ extern TComponent* SaverOwnerForm;
 
 // The second character of the first argument in upper case; empty when it has fewer.
 String SwitchLetter();
+// The mode the switch starts: "A" the password change, "P" the preview, "S" the saver, and any
+// other switch or none the settings box.
+enum TSwitchMode : uint8_t { smPassword, smPreview, smSaver, smConfigBox };
+TSwitchMode SwitchMode();
 // The old-style password change: the provider library's entry, with Parent as its window.
 void RequestPasswordChange(HWND Parent);

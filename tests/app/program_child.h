@@ -15,6 +15,7 @@
 #include "app/Main.h"
 #include "platform/backend/headless/Headless.h"
 #include "platform/folders_testenv.h"
+#include "platform/system/SysUtils.h"
 #include "platform/system/Text.h"
 #include "platform/system/WinUser.h"
 #include "saverhost/saverhost_testenv.h"
@@ -38,10 +39,14 @@ inline void AnswerBoxAt(THeadlessBackend& H, uint64_t AtMs, std::string& Caption
 }
 
 // Runs the program with Args; Script sets up the headless clock's actions first. Scratch is
-// a folder for the child's reports.
+// a folder for the child's reports. MoreArgs answers arguments that only the child's backend
+// can give (a preview window's id), put after Args; Check runs in the child after the run and
+// answers 0 when the child's own checks hold, else the child's status is 100 + its answer.
 inline TChildRun
 RunProgramInChild(std::initializer_list<const char*> Args, const std::string& Scratch,
-                  const std::function<void(THeadlessBackend&, std::string&)>& Script) {
+                  const std::function<void(THeadlessBackend&, std::string&)>& Script,
+                  const std::function<std::vector<std::string>(THeadlessBackend&)>& MoreArgs = {},
+                  const std::function<int()>& Check = {}) {
     const std::string err = Scratch + "/child.stderr", caps = Scratch + "/child.captions",
                       drawn = Scratch + "/child.drawn";
     std::fflush(stderr);
@@ -51,18 +56,27 @@ RunProgramInChild(std::initializer_list<const char*> Args, const std::string& Sc
             _exit(120);
         THeadlessBackend& h = ResetHeadless();
         ResetWindowSystem();
-        SetArguments(Args);
+        std::vector<std::string> args{"vlscrsav"};
+        args.insert(args.end(), Args.begin(), Args.end());
+        if (MoreArgs)
+            for (std::string& a : MoreArgs(h))
+                args.push_back(std::move(a));
+        std::vector<const char*> argv;
+        for (const std::string& a : args)
+            argv.push_back(a.c_str());
+        SetCommandLine(static_cast<int>(argv.size()), argv.data());
         std::string captions;
         if (Script)
             Script(h, captions);
         const int status = RunProgram();
+        const int failed = Check ? Check() : 0;
         std::ofstream(caps) << captions;
         std::ofstream out(drawn);
         for (const String& text : h.DrawnTexts)
             out << ToUtf8(text) << "\n";
         out.close();
         std::fflush(stderr);
-        _exit(status);
+        _exit(failed != 0 ? 100 + failed : status);
     }
     TChildRun run;
     int status = 0;

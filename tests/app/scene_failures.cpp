@@ -2,6 +2,8 @@
 // clock of a new hour. The saver reports each once, keeps what it shows, and still closes.
 #include "app/scene_fixture.h"
 
+#include <vector>
+
 #include "display/ArtTables.h"
 #include "platform/system/Clock.h"
 
@@ -113,6 +115,53 @@ TEST_F(SaverTest, AClockThatCannotBeHadStopsOnlyTheClock) {
     RunFor(1000);
     EXPECT_NE(f.LastFlame, flame);
     EXPECT_EQ(ErrorBoxes(), 1);
+}
+
+// The pixels of the clock's cell on the screen, row by row.
+std::vector<uint8_t> ClockArea(TKX7ImageData* Screen) {
+    std::vector<uint8_t> area;
+    for (int32_t y = 0; y < ClockFaceHeight; ++y)
+        for (int32_t x = 0; x < ClockFaceWidth; ++x)
+            area.push_back(Screen->GetPixel({ClockPosition.X + x, ClockPosition.Y + y}));
+    return area;
+}
+
+TEST_F(SaverTest, AStoppedClockKeepsTheFaceOnShowThroughPagesAndNewBackgrounds) {
+    WritePrefs(QuickPages);
+    // The background takes the face of 14:37; the face on show moves on to 14:59 before the
+    // image of three o'clock goes missing.
+    TFormSS& f = Start({"/s"});
+    Show();
+    H->SetLocalTime(BackendLocalTime{2026, 12, 14, 14, 59, 58, 0, 1});
+    DamageLibrary("clocks03");
+    AnswerBoxesUntil(H->NowMs() + 4000);
+    RunFor(3000);
+    ASSERT_TRUE(f.ClockOff);
+    ASSERT_EQ(f.PageState, 0) << "no page yet";
+    const std::vector<uint8_t> before = ClockArea(Screen());
+    ASSERT_NE(before, ClockArea(f.imgScene->GetImage())) << "the background has an older face";
+    // A page comes and goes.
+    RunUntil([&] { return f.ScenePhase == 1 && f.PageState == 0; });
+    ASSERT_EQ(f.ScenePhase, 1);
+    EXPECT_EQ(ClockArea(Screen()), before);
+    // The dark phase brings a new background; the day one comes back after it.
+    RunUntil([&] { return f.ScenePhase == DarkPhase && f.PageState == 0; }, 120000);
+    ASSERT_EQ(f.ScenePhase, DarkPhase);
+    const TRect cell = ClockFaceRect(59);
+    TKX7ImageData* face = f.imgClock->GetImage();
+    int wrong = 0;
+    for (int32_t y = 0; y < ClockFaceHeight; ++y)
+        for (int32_t x = 0; x < ClockFaceWidth; ++x) {
+            const uint8_t p = face->GetPixel({cell.Left + x, cell.Top + y});
+            if (int32_t(p) != face->TransparentIndex())
+                wrong += Screen()->GetPixel({ClockPosition.X + x, ClockPosition.Y + y}) != p;
+        }
+    EXPECT_EQ(wrong, 0) << "the dark background shows the kept face";
+    RunUntil([&] { return f.ScenePhase == 0 && f.PageState == 0; }, 30000);
+    ASSERT_EQ(f.ScenePhase, 0);
+    EXPECT_EQ(ClockArea(Screen()), before);
+    EXPECT_EQ(ErrorBoxes(), 1);
+    EXPECT_FALSE(f.AnimationOff || f.PagesOff);
 }
 
 } // namespace

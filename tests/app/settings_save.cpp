@@ -50,6 +50,19 @@ TEST_F(SettingsSave, AMissingDataFolderIsMadeForTheChoicesPrivateToTheUser) {
     }
 }
 
+TEST_F(SettingsSave, AnExistingDataFolderKeepsItsMode) {
+    const std::string folder = Maker + "/Vellicort Screen Saver";
+    std::filesystem::create_directories(folder);
+    ASSERT_EQ(chmod(folder.c_str(), 0750), 0);
+    const TChildRun run = RunProgramInChild(
+        {"/c"}, Dirs.Root, [](THeadlessBackend& H, std::string&) { ChooseAndClose(H, false); });
+    EXPECT_EQ(run.Status, 0) << run.Stderr;
+    EXPECT_NE(TTestFolders::ReadFile(File).find("ShowMouse=0\r\n"), std::string::npos);
+    struct stat st {};
+    ASSERT_EQ(stat(folder.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0750u);
+}
+
 TEST_F(SettingsSave, ASaveThatFailsIsShownBeforeTheBoxGoesAndEndsWithStatus1) {
     // The data folder cannot be made: a file stands where a folder above it belongs.
     TTestFolders::WriteFile(Maker, "not a folder");
