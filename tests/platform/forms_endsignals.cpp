@@ -114,12 +114,13 @@ TEST_F(EndSignals, AHandlerStillRunningAfterTheReleaseWritesIntoNoOtherFileNorLe
     ExpectSignalWakesTheWait();
 }
 
-int HandledByOldAction = 0;
+volatile sig_atomic_t HandledByOldAction = 0;
 void OldAction(int) {
-    ++HandledByOldAction;
+    HandledByOldAction = HandledByOldAction + 1;
 }
 
 TEST_F(EndSignals, AnIgnoredSignalStaysIgnoredAndTheReleaseGivesTheOldActionsBack) {
+    HandledByOldAction = 0;
     signal(SIGHUP, SIG_IGN);
     signal(SIGTERM, OldAction);
     CatchEndSignals();
