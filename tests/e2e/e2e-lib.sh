@@ -16,8 +16,11 @@ fail() {
   exit 1
 }
 
+# What start puts before the program, if the sourcing script sets it (a command and its
+# arguments, such as env with options).
+launch=()
 start() { # arguments of the program; its pid goes into $pid
-  "$program" "$@" >"$tmp/out" 2>"$tmp/err" &
+  "${launch[@]}" "$program" "$@" >"$tmp/out" 2>"$tmp/err" &
   pid=$!
   pids+=("$pid")
 }

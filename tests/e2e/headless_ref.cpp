@@ -76,9 +76,6 @@ void Write(THeadlessBackend& H, Shots& S) {
     ++S.Written;
 }
 
-// Often enough to see every flush: the game timer's interval is 55 ms.
-constexpr uint64_t SampleMs = 5;
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -100,12 +97,23 @@ int main(int argc, char** argv) {
     Shots shots{argv[5], start, {}};
     const uint64_t from = start + std::strtoull(argv[3], nullptr, 10);
     const uint64_t to = std::max<uint64_t>(from, start + std::strtoull(argv[4], nullptr, 10));
-    for (uint64_t at = from; at <= to; at += SampleMs)
-        h.At(at, [&, at] {
+    // The picture changes only when one is presented: the one on screen at FROM, then each one
+    // presented after it up to TO.
+    bool writing = false;
+    h.At(from, [&] {
+        Write(h, shots);
+        writing = true;
+    });
+    h.OnPresent = [&](NativeWindow, const THeadlessBackend::Window&) {
+        if (writing && h.NowMs() > from && h.NowMs() <= to)
             Write(h, shots);
-            if (at + SampleMs > to && Application)
-                Application->Terminate();
-        });
+    };
+    h.At(to, [&] {
+        Write(h, shots);
+        writing = false;
+        if (Application)
+            Application->Terminate();
+    });
     const int status = RunProgram();
     if (shots.Written == 0 || shots.Failed) {
         std::fprintf(stderr, "headless_ref: %s (status %d)\n",

@@ -16,13 +16,9 @@ program=$2
 # shellcheck source=e2e-lib.sh
 . "$(dirname "$0")/e2e-lib.sh"
 
-# As e2e-lib's start, with SIGINT at its default action: a script's background job has it
-# ignored, and the saver leaves an ignored signal ignored.
-start() {
-  env --default-signal=INT "$program" "$@" >"$tmp/out" 2>"$tmp/err" &
-  pid=$!
-  pids+=("$pid")
-}
+# The program with SIGINT at its default action: a script's background job has it ignored,
+# and the saver leaves an ignored signal ignored.
+launch=(env --default-signal=INT)
 
 use_trivia_home
 write_prefs() {

@@ -131,14 +131,9 @@ TEST_F(RealSong, PlaysToItsEndWithSoundAndOneNoticeThenTheSameSlotStartsAgain) {
     EXPECT_EQ(mp->Tag, 1);
 
     // What the disk driver wrote: signed 16-bit samples, loud somewhere, not all zero.
-    std::ifstream in(DiskFile, std::ios::binary);
-    std::vector<int16_t> samples;
-    int16_t s;
-    while (in.read(reinterpret_cast<char*>(&s), sizeof s))
-        samples.push_back(s);
     int peak = 0;
     size_t sounding = 0;
-    for (int16_t v : samples) {
+    for (int16_t v : DiskSamples()) {
         peak = std::max(peak, std::abs(static_cast<int>(v)));
         sounding += std::abs(static_cast<int>(v)) > 300;
     }
@@ -168,8 +163,7 @@ TEST_F(RealSong, ASongTheDecoderRefusesEndsAtOnceWithAFailureNoticeAndNoSound) {
     EXPECT_EQ(Log.Entries[0].Value, nvFailure);
     EXPECT_EQ(p->MediaPlayer()->Mode(), mpStopped);
     // Silence, but for the synthesizer's dither in the one buffer it rendered.
-    std::ifstream in(DiskFile, std::ios::binary);
-    for (int16_t s; in.read(reinterpret_cast<char*>(&s), sizeof s);)
+    for (int16_t s : DiskSamples())
         ASSERT_LE(std::abs(s), 1);
 }
 

@@ -1,5 +1,14 @@
 // The MIDI player's requests and slots on a real audio device (SDL's dummy driver, where a
 // one-minute test song plays on through every test), and its answers without a device.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 #include "music_testenv.h"
 
 namespace {
@@ -159,6 +168,37 @@ TEST_F(MidiPlayerSlots, ASongThatCannotBeOpenedLeavesSilenceAndTheSlotCurrent) {
     }
     Application->ProcessMessages();
     EXPECT_EQ(Log.Count(), 0u);
+}
+
+// A file that is no song is refused on its first bytes, before the rest is read: a pipe that
+// holds a wrong signature and stays open (the rest never comes) is refused at once, not when
+// its writer gives up.
+TEST_F(MidiPlayerSlots, ASongIsRefusedOnItsFirstBytes) {
+    const std::string pipe = SongDir + "pipe.mid";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    // Open for reading too, so that neither this open nor the player's waits for the other.
+    const int fd = open(pipe.c_str(), O_RDWR);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, "RIFF\x24\0\0\0WAVE", 12), 12);
+    std::mutex m;
+    std::condition_variable cv;
+    bool answered = false, gaveUp = false;
+    std::thread writer([&] {
+        std::unique_lock<std::mutex> lock(m);
+        gaveUp = !cv.wait_for(lock, std::chrono::seconds(20), [&] { return answered; });
+        close(fd);
+    });
+    TMidiPlayer* p = MakePlayer();
+    p->Play(u"pipe", 1);
+    {
+        std::lock_guard<std::mutex> lock(m);
+        answered = true;
+    }
+    cv.notify_all();
+    writer.join();
+    EXPECT_FALSE(gaveUp);
+    EXPECT_EQ(p->MediaPlayer()->Mode(), mpNotReady);
+    EXPECT_EQ(p->Current, 1);
 }
 
 TEST_F(MidiPlayerSlots, WithoutAutoInitNoDeviceIsLookedForAndNothingPlays) {

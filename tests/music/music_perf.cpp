@@ -4,7 +4,6 @@
 #include <time.h>
 
 #include <cstdlib>
-#include <fstream>
 
 #include "music_testenv.h"
 #include "support/CountingNew.h"
@@ -51,8 +50,7 @@ protected:
     void SetUp() override { Begin("disk"); }
     // The disk driver has written a loud sample: the synthesizer is there and sounds.
     bool Sounding() {
-        std::ifstream in(DiskFile, std::ios::binary);
-        for (int16_t s; in.read(reinterpret_cast<char*>(&s), sizeof s);)
+        for (int16_t s : DiskSamples())
             if (std::abs(s) > 1000)
                 return true;
         return false;

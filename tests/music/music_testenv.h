@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -128,6 +130,15 @@ protected:
     }
     void PumpNoticesUntil(size_t Count) {
         PumpUntil(*H, [&] { return Log.Count() >= Count; });
+    }
+    // What the disk driver has written so far: signed 16-bit samples (a sample it is still
+    // writing left out).
+    std::vector<int16_t> DiskSamples() const {
+        std::ifstream in(DiskFile, std::ios::binary);
+        std::vector<int16_t> samples;
+        for (int16_t s; in.read(reinterpret_cast<char*>(&s), sizeof s);)
+            samples.push_back(s);
+        return samples;
     }
 
     TTestFolders Dirs;

@@ -2,7 +2,6 @@
 // one end-of-song notice.
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -36,14 +35,13 @@ TEST_P(ShippedSong, PlaysToItsEndWithSound) {
     PumpNoticesUntil(1);
     ASSERT_EQ(Log.Count(), 1u);
     EXPECT_EQ(Log.Entries[0].Value, nvSuccessful);
-    std::ifstream in(DiskFile, std::ios::binary);
+    const std::vector<int16_t> samples = DiskSamples();
     int peak = 0;
-    int64_t samples = 0;
-    for (int16_t s; in.read(reinterpret_cast<char*>(&s), sizeof s); ++samples)
+    for (int16_t s : samples)
         peak = std::max(peak, std::abs(static_cast<int>(s)));
     EXPECT_GT(peak, 3000);
     // A carol lasts at least a minute at 44.1 kHz in stereo.
-    EXPECT_GT(samples, int64_t(44100) * 2 * 60);
+    EXPECT_GT(static_cast<int64_t>(samples.size()), int64_t(44100) * 2 * 60);
 }
 
 TEST(ShippedSongs, SixteenCarolsAreShipped) {

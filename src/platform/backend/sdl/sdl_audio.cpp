@@ -34,15 +34,21 @@ uint32_t Le32(const char* P) {
 }
 
 // A Standard MIDI File, bare ("MThd") or in its RIFF wrapping ("RIFF", size, "RMID", the file
-// in the "data" chunk), which is unwrapped; false for anything else.
+// in the "data" chunk), which is unwrapped; false for anything else, told by its first bytes
+// before the rest is read.
 bool ReadMidiFile(const std::string& Path, std::vector<char>& Bytes) {
     std::ifstream in(Path, std::ios::binary);
-    Bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (Bytes.size() >= 4 && std::memcmp(Bytes.data(), "MThd", 4) == 0)
-        return true;
-    if (Bytes.size() < 12 || std::memcmp(Bytes.data(), "RIFF", 4) != 0 ||
-        std::memcmp(Bytes.data() + 8, "RMID", 4) != 0)
+    char head[12];
+    in.read(head, sizeof head);
+    const size_t got = static_cast<size_t>(in.gcount());
+    const bool bare = got >= 4 && std::memcmp(head, "MThd", 4) == 0;
+    if (!bare &&
+        (got < 12 || std::memcmp(head, "RIFF", 4) != 0 || std::memcmp(head + 8, "RMID", 4) != 0))
         return false;
+    Bytes.assign(head, head + got);
+    Bytes.insert(Bytes.end(), std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (bare)
+        return true;
     for (size_t at = 12; Bytes.size() - at >= 8;) {
         const size_t size = Le32(Bytes.data() + at + 4);
         const size_t body = at + 8;
